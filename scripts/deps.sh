@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Kvotla need, and only
+# those the machine lacks: with everything present it asks apt nothing and returns at once.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-qpa-plugins libqt6svg6           # the window and its SVG icon
+  fonts-dejavu-core                                 # the sans-serif fallback with Cyrillic
+  libgtest-dev libbenchmark-dev                     # tests and benchmarks
+  clang libclang-rt-14-dev                          # sanitizer build and the fuzzer
+  desktop-file-utils appstream dpkg-dev file        # packaging checks
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=(env DEBIAN_FRONTEND=noninteractive)
+[ "$(id -u)" -eq 0 ] || sudo=(sudo env DEBIAN_FRONTEND=noninteractive)
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
