@@ -1,0 +1,58 @@
+// TApplication: the program's application object, reached through the global Application.
+//
+//   Application->Initialize();            // the Qt application, unless one exists already
+//   Application->SetTitle("Kvotla");      // task bar name and every message box's caption
+//   Application->CreateForm(frm);         // the first form created is the main form
+//   Application->Run();                   // until the main form closes; then frees the forms
+//
+// HandleException is the general error report: a modal box with an error icon, captioned
+// with the title, holding the message with "." appended when its last character sorts
+// after "."; the event loop then carries on.
+#pragma once
+
+#include "vcl/form.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+
+    void Initialize();
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title);
+    // The desktop entry's id (without ".desktop"), by which the desktop groups the window.
+    void SetDesktopEntry(const std::string& id);
+
+    template <class Form>
+    void CreateForm(Form*& reference)
+    {
+        auto form = std::make_unique<Form>();
+        reference = form.get();
+        AddForm(std::move(form));
+    }
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    void Run();
+
+    void HandleException(const std::string& message);
+
+private:
+    void AddForm(std::unique_ptr<TForm> form);
+
+    std::string title_;
+    std::unique_ptr<QApplication> ownApplication_;
+    std::vector<std::unique_ptr<TForm>> forms_;
+};
+
+extern TApplication* const Application;
+
+// Why no window can be opened here (no display to open it on), or an empty text when one
+// can. Checked before Initialize, because Qt aborts the process instead of reporting it.
+std::string MissingDisplayReason();

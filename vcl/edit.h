@@ -1,0 +1,28 @@
+// TEdit: a one-line edit box.
+//
+// Its change notification follows three rules that the program's update logic relies on:
+//   - OnChange runs after every change of the text, typed by the user or set by SetText;
+//   - SetText with the text the box already holds changes nothing and raises nothing;
+//   - OnChange runs synchronously: when SetText returns, the handler has already run.
+// A handler attached after the initial text was placed has not seen that text.
+// Whenever the box gets the focus other than by a mouse click (at start, by Tab), its whole
+// text is selected, so typing replaces it in a single change.
+// Texts are UTF-8.
+#pragma once
+
+#include "vcl/control.h"
+
+class QLineEdit;
+
+class TEdit : public TControl {
+public:
+    explicit TEdit(QLineEdit* widget);
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+
+    TNotifyEvent OnChange;
+
+private:
+    QLineEdit* edit_;
+};

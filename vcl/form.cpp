@@ -1,0 +1,122 @@
+#include "vcl/form.h"
+
+#include "vcl/widgets.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+int Scaled(int pixels, double scale)
+{
+    return int(std::lround(pixels * scale));
+}
+
+QFont MakeFont(const FontDescription& font, double scale)
+{
+    QFont qfont;
+    // The designed face is rarely installed on Linux; these carry Cyrillic and keep
+    // roughly its metrics.
+    qfont.setFamilies({FromUtf8(font.Family), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                       QStringLiteral("Noto Sans")});
+    qfont.setStyleHint(QFont::SansSerif);
+    qfont.setPixelSize(Scaled(font.PixelHeight, scale));
+    qfont.setBold(font.Bold);
+    return qfont;
+}
+
+} // namespace
+
+double ScaleForResolution(int designPixelHeight, double logicalDpi)
+{
+    if (designPixelHeight <= 0 || !(logicalDpi > 0)) return 1.0;
+    const long scaledHeight = std::lround(designPixelHeight * logicalDpi / 96.0);
+    return double(std::max(scaledHeight, 1L)) / designPixelHeight;
+}
+
+TForm::TForm(const WindowDescription& description)
+    : font_(description.Font),
+      scale_(ScaleForResolution(description.Font.PixelHeight,
+                                QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY()
+                                                                 : 96.0)),
+      window_(std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                                     Qt::WindowCloseButtonHint))
+{
+    window_->setObjectName(FromUtf8(description.Name));
+    window_->setWindowTitle(FromUtf8(description.Caption));
+    window_->setFont(MakeFont(font_, scale_));
+    window_->setBackgroundRole(QPalette::Button);
+    window_->setAutoFillBackground(true);
+    window_->setFixedSize(Scaled(description.ClientWidth, scale_), Scaled(description.ClientHeight, scale_));
+    window_->move(description.Left, description.Top);
+}
+
+TForm::~TForm()
+{
+    // The widgets go first, while the controls that their connections call still exist.
+    window_.reset();
+}
+
+void TForm::Show()
+{
+    window_->show();
+    window_->activateWindow();
+}
+
+std::string TForm::Caption() const
+{
+    return window_->windowTitle().toStdString();
+}
+
+void TForm::Place(QWidget* widget, std::string_view name, TBounds bounds) const
+{
+    widget->setObjectName(FromUtf8(name));
+    widget->setGeometry(Scaled(bounds.Left, scale_), Scaled(bounds.Top, scale_), Scaled(bounds.Width, scale_),
+                        Scaled(bounds.Height, scale_));
+}
+
+TEdit* TForm::AddEdit(std::string_view name, TBounds bounds, std::string_view text, std::string_view accessibleName)
+{
+    auto* widget = new EditWidget(FromUtf8(text), window_.get());
+    Place(widget, name, bounds);
+    widget->setAccessibleName(FromUtf8(accessibleName));
+    auto control = std::make_unique<TEdit>(widget);
+    TEdit* edit = control.get();
+    controls_.push_back(std::move(control));
+    return edit;
+}
+
+TShape* TForm::AddShape(std::string_view name, TBounds bounds, int penWidth)
+{
+    auto* widget = new ShapeWidget(penWidth, window_.get());
+    Place(widget, name, bounds);
+    auto control = std::make_unique<TShape>(widget);
+    TShape* shape = control.get();
+    controls_.push_back(std::move(control));
+    return shape;
+}
+
+TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_view caption, bool bold)
+{
+    auto* widget = new ButtonWidget(FromUtf8(caption), window_.get());
+    Place(widget, name, bounds);
+    widget->setFont(MakeFont({font_.Family, font_.PixelHeight, bold}, scale_));
+    auto control = std::make_unique<TButton>(widget);
+    TButton* button = control.get();
+    controls_.push_back(std::move(control));
+    return button;
+}
+
+void TForm::SetTabOrder(const std::vector<TControl*>& order)
+{
+    for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i]->Widget(), order[i + 1]->Widget());
+    if (!order.empty()) order.front()->Widget()->setFocus(Qt::OtherFocusReason);
+}

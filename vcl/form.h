@@ -1,0 +1,69 @@
+// TForm: a fixed-size top-level window that owns its controls.
+//
+// A form is built from a description (see form_description.h): the window's properties
+// first, then its controls in creation order. Positions and sizes are design pixels at
+// 96 dpi; on a screen whose logical resolution differs, the font is scaled by the ratio of
+// the resolutions and every size by the ratio of the scaled font to the designed one, so
+// text keeps its room. The window cannot be resized or maximised; it can be minimised.
+#pragma once
+
+#include "vcl/button.h"
+#include "vcl/edit.h"
+#include "vcl/shape.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QWidget;
+
+struct FontDescription {
+    std::string_view Family; // tried first; a Cyrillic-capable sans-serif stands in for it
+    int PixelHeight;
+    bool Bold;
+};
+
+struct WindowDescription {
+    std::string_view Name;
+    std::string_view Caption;
+    int Left, Top; // where the window's frame first appears, in screen pixels
+    int ClientWidth, ClientHeight;
+    FontDescription Font;
+};
+
+// The factor by which a form designed at 96 dpi with a font of designPixelHeight is scaled
+// for a screen of the given logical dpi.
+double ScaleForResolution(int designPixelHeight, double logicalDpi);
+
+class TForm : public TObject {
+public:
+    explicit TForm(const WindowDescription& description);
+    ~TForm() override;
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
+
+    void Show();
+    std::string Caption() const;
+
+    // Controls are made in creation order; a later control lies above an earlier one.
+    // An edit's text is in place before anyone can attach OnChange, so creating it
+    // raises nothing.
+    TEdit* AddEdit(std::string_view name, TBounds bounds, std::string_view text, std::string_view accessibleName);
+    TShape* AddShape(std::string_view name, TBounds bounds, int penWidth);
+    TButton* AddButton(std::string_view name, TBounds bounds, std::string_view caption, bool bold);
+
+    // Tab goes through the controls in this order; the first has the focus at start.
+    void SetTabOrder(const std::vector<TControl*>& order);
+
+    QWidget* Window() const { return window_.get(); }
+    double Scale() const { return scale_; }
+
+private:
+    void Place(QWidget* widget, std::string_view name, TBounds bounds) const;
+
+    FontDescription font_;
+    double scale_;
+    std::unique_ptr<QWidget> window_;
+    std::vector<std::unique_ptr<TControl>> controls_;
+};

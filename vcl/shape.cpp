@@ -1,0 +1,3 @@
+#include "vcl/shape.h"
+
+TShape::TShape(QWidget* widget) : TControl(widget) {}
