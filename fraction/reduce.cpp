@@ -1,10 +1,11 @@
-// The reduction. The greatest common divisor is found on unsigned magnitudes, so that
-// -2147483648 needs no special case, and by the binary method, which costs at most a few
-// dozen cheap steps for any pair: the window never waits for it.
+// The reduction. Everything runs on unsigned magnitudes, so -2147483648 needs no special
+// case: one hardware remainder answers "whole?" and doubles as Euclid's first step, and the
+// binary method finishes the greatest common divisor in a few dozen cheap, branch-light
+// steps for any pair. The window never waits for it.
 #include "fraction.h"
 
+#include <algorithm>
 #include <bit>
-#include <utility>
 
 namespace {
 
@@ -13,17 +14,24 @@ uint32_t Magnitude(int32_t n)
     return n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
 }
 
-// Stein's algorithm. Both arguments must be non-zero.
+// Stein's algorithm with the subtraction's trailing zeros counted alongside the min/abs
+// step, which keeps each turn's dependency chain short. a and b must be non-zero and below
+// 2^31 once their trailing zeros are gone, which every 32-bit magnitude is.
 uint32_t GreatestCommonDivisor(uint32_t a, uint32_t b)
 {
-    const int shift = std::countr_zero(a | b);
-    a >>= std::countr_zero(a);
-    do {
-        b >>= std::countr_zero(b);
-        if (a > b) std::swap(a, b);
-        b -= a;
-    } while (b != 0);
-    return a << shift;
+    int aZeros = std::countr_zero(a);
+    const int bZeros = std::countr_zero(b);
+    const int shift = std::min(aZeros, bZeros);
+    b >>= bZeros;
+    while (a != 0) {
+        a >>= aZeros;
+        const int32_t difference = static_cast<int32_t>(b) - static_cast<int32_t>(a);
+        aZeros = std::countr_zero(static_cast<uint32_t>(difference));
+        b = std::min(a, b);
+        if (b == 1) break; // coprime: nothing left to find
+        a = static_cast<uint32_t>(difference < 0 ? -difference : difference);
+    }
+    return b << shift;
 }
 
 } // namespace
@@ -35,13 +43,13 @@ FractionOutcome ReduceFraction(int32_t numerator, int32_t denominator)
     // division itself traps on x86.
     if (numerator == INT32_MIN && denominator == -1) throw EIntOverflow("Integer overflow");
 
-    if (numerator % denominator == 0) return {true, numerator / denominator, 0};
+    const uint32_t denominatorMagnitude = Magnitude(denominator);
+    const uint32_t remainder = Magnitude(numerator) % denominatorMagnitude;
+    if (remainder == 0) return {true, numerator / denominator, 0};
 
-    // Here the numerator is non-zero and the denominator does not divide it, so the divisor
-    // is below the denominator's magnitude: it fits in 32 signed bits, and both quotients
-    // are exact.
-    const auto divisor = static_cast<int32_t>(
-        GreatestCommonDivisor(Magnitude(numerator), Magnitude(denominator)));
+    // gcd(n, d) = gcd(d, n mod d), which is below the denominator's magnitude: it fits in 32
+    // signed bits, and both quotients are exact.
+    const auto divisor = static_cast<int32_t>(GreatestCommonDivisor(denominatorMagnitude, remainder));
     int32_t reducedNumerator = numerator / divisor;
     int32_t reducedDenominator = denominator / divisor;
 

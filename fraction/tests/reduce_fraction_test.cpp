@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <numeric>
+#include <random>
 #include <string>
 
 namespace {
@@ -100,6 +103,40 @@ TEST(ReduceFraction, NeighboursOfTheOverflowingPairStillReduce)
     EXPECT_EQ(ReduceFraction(INT32_MIN + 1, -1).Numerator, INT32_MAX);
     EXPECT_EQ(ReduceFraction(INT32_MIN, 2).Numerator, -1073741824);
     EXPECT_EQ(ReduceFraction(INT32_MIN, -2).Numerator, 1073741824);
+}
+
+// Against the plain definition, in 64 bits, on many pairs: random ones, and ones built
+// from a shared factor and values near the ends of the range, where magnitudes go wrong.
+TEST(ReduceFraction, AgreesWithTheDefinitionOnManyPairs)
+{
+    std::mt19937 random(20261215);
+    const int32_t edges[] = {INT32_MIN, INT32_MIN + 1, -1073741824, -65536, -2, -1, 1, 2, 3, 65536, 1073741824, INT32_MAX};
+    auto pick = [&]() -> int32_t {
+        switch (random() % 4) {
+        case 0: return edges[random() % std::size(edges)];
+        case 1: return int32_t(random() % 2001) - 1000;
+        default: return int32_t(random());
+        }
+    };
+    for (int i = 0; i < 200000; ++i) {
+        int64_t factor = 1 + random() % 1000;
+        int64_t n = pick(), d = pick();
+        if (i % 2 == 0 && std::abs(n * factor) <= INT32_MAX && std::abs(d * factor) <= INT32_MAX) n *= factor, d *= factor;
+        if (d == 0 || (n == INT32_MIN && d == -1)) continue;
+        const FractionOutcome outcome = ReduceFraction(int32_t(n), int32_t(d));
+        const std::string pair = std::to_string(n) + "/" + std::to_string(d);
+        if (n % d == 0) {
+            ASSERT_TRUE(outcome.Whole) << pair;
+            ASSERT_EQ(outcome.Numerator, n / d) << pair;
+            continue;
+        }
+        const int64_t divisor = std::gcd(n, d);
+        int64_t rn = n / divisor, rd = d / divisor;
+        if (rd < 0 && rn != INT32_MIN && rd != INT32_MIN) rn = -rn, rd = -rd;
+        ASSERT_FALSE(outcome.Whole) << pair;
+        ASSERT_EQ(outcome.Numerator, rn) << pair;
+        ASSERT_EQ(outcome.Denominator, rd) << pair;
+    }
 }
 
 // Typed text straight through to the result, as the window does it.
