@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev                     # tests and benchmarks
   clang libclang-rt-14-dev                          # sanitizer build and the fuzzer
   desktop-file-utils appstream dpkg-dev file        # packaging checks
+  xvfb xauth x11-utils                              # the installed program in a real X window
 )
 
 missing=()

@@ -13,6 +13,7 @@ int main()
     Application->Initialize();
     Application->SetTitle("Kvotla");
     Application->SetDesktopEntry("org.kvotla.Kvotla");
+    Application->SetIcon(":/org.kvotla.Kvotla.svg");
     Application->CreateForm(frm);
     Application->Run();
     return 0;

@@ -3,6 +3,7 @@
 #include "vcl/message_box.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdlib>
 
@@ -44,6 +45,11 @@ void TApplication::SetTitle(const std::string& title)
 void TApplication::SetDesktopEntry(const std::string& id)
 {
     QGuiApplication::setDesktopFileName(QString::fromStdString(id));
+}
+
+void TApplication::SetIcon(const std::string& path)
+{
+    QApplication::setWindowIcon(QIcon(QString::fromStdString(path)));
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form)

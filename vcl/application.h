@@ -29,6 +29,8 @@ public:
     void SetTitle(const std::string& title);
     // The desktop entry's id (without ".desktop"), by which the desktop groups the window.
     void SetDesktopEntry(const std::string& id);
+    // Every window's icon, from a file or a compiled-in resource (":/name.svg").
+    void SetIcon(const std::string& path);
 
     template <class Form>
     void CreateForm(Form*& reference)
