@@ -6,9 +6,14 @@
 
 TEdit::TEdit(QLineEdit* widget) : TControl(widget), edit_(widget)
 {
-    // textChanged is emitted for typing and for setText alike, and only when the text
-    // really differs; a direct connection makes the handler run inside the change.
-    QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this] {
+    // textChanged is emitted for typing and for setText alike, and a direct connection makes
+    // the handler run inside the change. Qt also emits it when an edit puts back the very
+    // text that was there (a selection typed over with itself); that is no change here.
+    // The text is recorded before the handler runs, so changes the handler makes compare
+    // against the right one.
+    QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this, notified = edit_->text()](const QString& text) mutable {
+        if (text == notified) return;
+        notified = text;
         if (OnChange) InvokeHandler([this] { OnChange(this); });
     });
 }

@@ -2,7 +2,9 @@
 //
 // Its change notification follows three rules that the program's update logic relies on:
 //   - OnChange runs after every change of the text, typed by the user or set by SetText;
-//   - SetText with the text the box already holds changes nothing and raises nothing;
+//   - a text equal to the one the box already holds is no change: SetText with it, or a
+//     keystroke that leaves the text as it was (a selected "0" typed over with "0"),
+//     raises nothing;
 //   - OnChange runs synchronously: when SetText returns, the handler has already run.
 // A handler attached after the initial text was placed has not seen that text.
 // Whenever the box gets the focus other than by a mouse click (at start, by Tab), its whole

@@ -84,6 +84,19 @@ private slots:
         QCOMPARE(changes, 0);
     }
 
+    void typingOverASelectionWithTheSameTextNotifiesNothing()
+    {
+        int changes = 0;
+        first->OnChange = [&](TObject*) { ++changes; };
+        LineEdit(first)->setFocus();
+        LineEdit(first)->selectAll();
+        QTest::keyClicks(LineEdit(first), "1");
+        QCOMPARE(changes, 0);
+        LineEdit(first)->selectAll();
+        QTest::keyClicks(LineEdit(first), "2");
+        QCOMPARE(changes, 1);
+    }
+
     void creatingAnEditNotifiesNothing()
     {
         QCOMPARE(first->Text(), std::string("1"));
