@@ -149,7 +149,9 @@ Action Soak::Pick()
 {
     static const QString typed[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+", "-", "$", "x", "X",
                                     "a", "B", "c", "D", "e", "F", " ", ".", ",", "g", "п", "0"};
-    static const QString pasted[] = {"-2147483648", "2147483647", "2147483648", "-1", "0", "1", "6", "8",
+    // The extremes come often, so that the overflowing pair turns up too.
+    static const QString pasted[] = {"-2147483648", "-2147483648", "-2147483648", "-1", "-1", "-1",
+                                     "2147483647", "2147483648", "0", "1", "6", "8",
                                      "$FFFFFFFF", "0x7fffffff", "1836311903", "1134903170", "  42", "12 ",
                                      "123456789012345678901234567890", "пять", "1/2", "-$80000000", ""};
     struct KeyChoice {
@@ -165,8 +167,8 @@ Action Soak::Pick()
     auto from = [&](auto& list) -> auto& { return list[random_() % std::size(list)]; };
 
     const unsigned roll = random_() % 100;
-    if (roll < 50) return {Action::Type, from(typed)};
-    if (roll < 72) {
+    if (roll < 40) return {Action::Type, from(typed)};
+    if (roll < 56) {
         const KeyChoice& choice = from(keys);
         return {Action::Key, {}, choice.key, choice.modifiers};
     }
