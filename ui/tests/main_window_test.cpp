@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 namespace {
@@ -68,6 +71,30 @@ private slots:
         QWidget* control = w.Control(name.toLatin1().constData());
         QVERIFY2(control, "no control by that name");
         QCOMPARE(control->geometry(), bounds);
+    }
+
+    // Also run at 144 dpi (a ctest entry of its own), where everything grows with the font.
+    void textFitsItsBoxesAtAnyResolution()
+    {
+        const double scale = w.window->Scale();
+        const double dpi = w.window->Window()->screen()->logicalDotsPerInchY();
+        QCOMPARE(scale, ScaleForResolution(11, dpi));
+        qInfo("%.0f dpi, scale %.3f", dpi, scale);
+        QCOMPARE(w.window->Window()->width(), qRound(314 * scale));
+        QCOMPARE(w.window->Window()->height(), qRound(130 * scale));
+        for (const char* name : {"ec1", "ez1", "ez2", "ec2"}) {
+            QLineEdit* edit = w.Edit(name);
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+            const QRect textArea = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+            const QFontMetrics metrics(edit->font());
+            QVERIFY2(metrics.height() <= textArea.height() + 2, name); // descenders may touch the frame
+            QVERIFY2(metrics.horizontalAdvance("-2147483648") < textArea.width(), name);
+        }
+        const QFontMetrics buttonMetrics(w.Button()->font());
+        QVERIFY(buttonMetrics.horizontalAdvance("?") < w.Button()->width());
+        QVERIFY(buttonMetrics.height() <= w.Button()->height());
     }
 
     void windowHasAFixedSizeAndNoMaximise()
