@@ -24,4 +24,4 @@ echo "Installing: ${missing[*]}"
 sudo=(env DEBIAN_FRONTEND=noninteractive)
 [ "$(id -u)" -eq 0 ] || sudo=(sudo env DEBIAN_FRONTEND=noninteractive)
 "${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get install -y -q "${missing[@]}"
