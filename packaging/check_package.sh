@@ -50,6 +50,7 @@ step "the unpacked program starts offscreen and keeps running"
 dpkg -x "$deb" "$work/root"
 program="$work/root/usr/bin/kvotla"
 desktop-file-validate "$work/root/usr/share/applications/$id.desktop" || fail "installed desktop entry"
+if readelf -d "$program" | grep -qE 'RPATH|RUNPATH'; then fail "the installed binary carries a run path"; fi
 set +e
 QT_QPA_PLATFORM=offscreen timeout 3 "$program" 2>"$work/offscreen.err"
 status=$?
