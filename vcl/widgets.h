@@ -21,7 +21,6 @@ protected:
 class ShapeWidget : public QWidget {
 public:
     ShapeWidget(int penWidth, QWidget* parent);
-    int PenWidth() const { return penWidth_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

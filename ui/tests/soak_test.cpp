@@ -14,6 +14,7 @@
 // The seed is printed first, so a failure replays with --seed. Peak resident memory is
 // printed at 2,000 events and at the end (at least 20,000 events), and must stay within 5%.
 #include "box_watcher.h"
+#include "window_fixture.h"
 #include "fraction/fraction.h"
 #include "ui/Unit1.h"
 #include "vcl/application.h"
@@ -85,9 +86,9 @@ struct WindowModel {
 
 struct Action {
     enum Kind { Type, Key, Paste, Tab, Backtab, ClickButton, ClickEdit } kind;
-    QString text;       // Type: the character; Paste: the clipboard, empty for none
+    QString text = {};  // Type: the character; Paste: the clipboard, empty for none
     int key = 0;        // Key
-    Qt::KeyboardModifiers modifiers;
+    Qt::KeyboardModifiers modifiers = {};
     const char* target = nullptr; // ClickEdit
 
     QString Describe() const
@@ -369,9 +370,7 @@ int main(int argc, char** argv)
 
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    TrapExceptionWarnings();
-    Application->Initialize();
-    Application->SetTitle("Kvotla");
+    PrepareApplication();
     if (!Soak(seed).Run(events)) return 1;
     std::printf("soak: %d events agreed with the model\n", events);
     return 0;

@@ -236,7 +236,7 @@ private slots:
         auto* push = static_cast<QPushButton*>(button->Widget());
         push->setFocus();
         QTest::keyPress(push, Qt::Key_Space);
-        QTest::keyPress(push, Qt::Key_Space, Qt::NoModifier, -1); // an auto-repeat would look like this
+        QTest::keyPress(push, Qt::Key_Space); // a second press counts again
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
         QApplication::sendEvent(push, &repeat);
         QTest::keyRelease(push, Qt::Key_Space);
