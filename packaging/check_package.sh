@@ -2,11 +2,11 @@
 # Checks Kvotla as a user gets it: the desktop files validate, `cpack -G DEB` makes a
 # package with the expected contents and dependencies, and the binary unpacked from that
 # package starts, offscreen and in a real X window, with its caption, class and icon.
-#   check_package.sh BUILD_DIR PACKAGING_SOURCE_DIR
+#   check_package.sh BUILD_DIR PACKAGING_BUILD_DIR APP_ID
 set -euo pipefail
 build=$1
-source=$2
-id=org.kvotla.Kvotla
+generated=$2
+id=$3
 caption="ДЕЛИТЕЛЬ ДРОБЕЙ!"
 
 work=$(mktemp -d)
@@ -15,8 +15,8 @@ fail() { echo "package check failed: $*" >&2; exit 1; }
 step() { echo "-- $*"; }
 
 step "desktop entry and metainfo validate"
-desktop-file-validate "$source/$id.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "$source/$id.metainfo.xml" || fail "metainfo"
+desktop-file-validate "$generated/$id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$generated/$id.metainfo.xml" || fail "metainfo"
 
 step "the package builds"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 \

@@ -12,8 +12,8 @@ int main()
     }
     Application->Initialize();
     Application->SetTitle("Kvotla");
-    Application->SetDesktopEntry("org.kvotla.Kvotla");
-    Application->SetIcon(":/org.kvotla.Kvotla.svg");
+    Application->SetDesktopEntry(KVOTLA_APP_ID);
+    Application->SetIcon(":/icon.svg");
     Application->CreateForm(frm);
     Application->Run();
     return 0;

@@ -1,4 +1,5 @@
-// TControl: what every control on a form has — a name, bounds and visibility.
+// TControl: what every control on a form has — a name and visibility. Its place and size
+// are fixed by the form's description when the form makes it.
 //
 // A control is owned by its form and wraps one Qt widget that the form's window owns; the
 // control never deletes its widget. Visible() is the control's own flag, so it reads

@@ -71,11 +71,6 @@ void TForm::Show()
     window_->activateWindow();
 }
 
-std::string TForm::Caption() const
-{
-    return window_->windowTitle().toStdString();
-}
-
 void TForm::Place(QWidget* widget, std::string_view name, TBounds bounds) const
 {
     widget->setObjectName(FromUtf8(name));

@@ -44,7 +44,6 @@ public:
     TForm& operator=(const TForm&) = delete;
 
     void Show();
-    std::string Caption() const;
 
     // Controls are made in creation order; a later control lies above an earlier one.
     // An edit's text is in place before anyone can attach OnChange, so creating it

@@ -17,6 +17,13 @@
 #include <variant>
 #include <vector>
 
+// A control's place in the tab order. It has no default on purpose: a record that can take
+// the focus must say where it stands, or it does not compile.
+struct TabIndex {
+    constexpr TabIndex(int value) : Value(value) {}
+    int Value;
+};
+
 template <class Form>
 struct ShapeRecord {
     std::string_view Name;
@@ -31,7 +38,7 @@ struct EditRecord {
     TEdit* Form::*Field;
     TBounds Bounds;
     std::string_view Text;
-    int TabOrder;
+    TabIndex TabOrder;
     void (Form::*OnChange)(TObject*) = nullptr;
     std::string_view AccessibleName = {};
 };
@@ -43,7 +50,7 @@ struct ButtonRecord {
     TBounds Bounds;
     std::string_view Caption;
     bool Bold = false;
-    int TabOrder = 0;
+    TabIndex TabOrder;
     void (Form::*OnClick)(TObject*) = nullptr;
     void (Form::*OnKeyDown)(TObject*, uint16_t&, TShiftState) = nullptr;
 };
@@ -64,7 +71,7 @@ void CreateControls(Form& form, std::span<const ControlRecord<Form>> records)
             TEdit* control = form.AddEdit(edit->Name, edit->Bounds, edit->Text, edit->AccessibleName);
             form.*(edit->Field) = control;
             if (auto handler = edit->OnChange) control->OnChange = [&form, handler](TObject* sender) { (form.*handler)(sender); };
-            tabStops.emplace_back(edit->TabOrder, control);
+            tabStops.emplace_back(edit->TabOrder.Value, control);
         } else if (const auto* button = std::get_if<ButtonRecord<Form>>(&record)) {
             TButton* control = form.AddButton(button->Name, button->Bounds, button->Caption, button->Bold);
             form.*(button->Field) = control;
@@ -73,7 +80,7 @@ void CreateControls(Form& form, std::span<const ControlRecord<Form>> records)
                 control->OnKeyDown = [&form, handler](TObject* sender, uint16_t& key, TShiftState shift) {
                     (form.*handler)(sender, key, shift);
                 };
-            tabStops.emplace_back(button->TabOrder, control);
+            tabStops.emplace_back(button->TabOrder.Value, control);
         }
     }
     std::stable_sort(tabStops.begin(), tabStops.end(),

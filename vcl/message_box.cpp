@@ -1,7 +1,6 @@
 #include "vcl/message_box.h"
 
 #include "vcl/application.h"
-#include "vcl/dialogs.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -59,9 +58,4 @@ void RunMessageBox(const QString& text, QMessageBox::Icon icon)
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
     if (previous) previous->activateWindow();
-}
-
-void ShowMessage(const std::string& text)
-{
-    RunMessageBox(QString::fromStdString(text), QMessageBox::NoIcon);
 }

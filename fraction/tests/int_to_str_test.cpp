@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(IntToStr, WritesTheShortestDecimalForm)
@@ -22,11 +25,22 @@ TEST(IntToStr, WritesTheShortestDecimalForm)
 
 TEST(IntToStr, EveryWrittenNumberReadsBack)
 {
-    // A walk with a large odd stride touches both ends, zero, and every digit count.
+    // Both ends, zero, and each side of every power of ten: every digit count from 1 to
+    // 10, with and without the sign.
+    std::vector<int64_t> numbers = {INT32_MIN, INT32_MIN + 1, 0, INT32_MAX - 1, INT32_MAX};
+    for (int64_t power = 1; power <= 1000000000; power *= 10)
+        for (int64_t n : {power - 1, power, power + 1}) {
+            numbers.push_back(n);
+            numbers.push_back(-n);
+        }
+    for (int64_t n : numbers) {
+        const std::string text = IntToStr(int32_t(n));
+        EXPECT_EQ(StrToInt(text), n) << text;
+        EXPECT_EQ(text, std::to_string(n));
+    }
+    // And a spread in between: a large odd stride from the lowest number.
     for (int64_t n = INT32_MIN; n <= INT32_MAX; n += 16777259)
         EXPECT_EQ(StrToInt(IntToStr(int32_t(n))), n);
-    for (int32_t n : {INT32_MIN, INT32_MIN + 1, -1, 0, 1, INT32_MAX - 1, INT32_MAX})
-        EXPECT_EQ(StrToInt(IntToStr(n)), n);
 }
 
 } // namespace

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTest>
+
+#include <utility>
 
 namespace {
 const QString kNotUnderstood = "Kvotla | info | Я воощето ни понял!!";
@@ -46,6 +49,23 @@ private slots:
         QCOMPARE(w.Edit("ec1")->selectedText(), QString("1"));
         QCOMPARE(w.Button()->text(), QString("?"));
         QVERIFY(w.Button()->font().bold());
+        // 1 over 2 is already in lowest terms, so the designed window alone cannot tell
+        // whether an update ran. A second window whose inputs hold 6 over 8, placed there
+        // without a notification, must still show the designed result once it is open.
+        {
+            Tfrm other;
+            Tfrm* const designed = std::exchange(frm, &other);
+            for (auto [name, text] : {std::pair{"ec1", "6"}, std::pair{"ez1", "8"}}) {
+                QLineEdit* edit = other.Window()->findChild<QLineEdit*>(name);
+                const QSignalBlocker silent(edit);
+                edit->setText(text);
+            }
+            other.Show();
+            QVERIFY(QTest::qWaitForWindowExposed(other.Window()));
+            QCOMPARE(other.ec2->Text() + "/" + other.ez2->Text(), std::string("1/2"));
+            QVERIFY(other.lin->Visible());
+            frm = designed;
+        }
         QCOMPARE(w.boxes->Take().size(), 0);
     }
 

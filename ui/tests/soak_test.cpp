@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -351,27 +353,56 @@ bool Soak::Run(int events)
 
 } // namespace
 
+namespace {
+
+const char* const kUsage = "usage: kvotla_soak [--seed N] [--events N]\n";
+
+// A whole decimal number and nothing else; anything else is a typo that must not pass as a
+// shorter (or empty) soak.
+bool ReadCount(const char* text, uint64_t limit, uint64_t& value)
+{
+    if (text == nullptr || *text < '0' || *text > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long read = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || read > limit) return false;
+    value = read;
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     uint64_t seed = std::random_device{}();
-    int events = 20000;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    uint64_t events = 20000;
+    for (int i = 1; i < argc; i += 2) {
         const std::string flag = argv[i];
-        if (flag == "--seed") seed = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (flag == "--events") events = std::atoi(argv[i + 1]);
-        else {
-            std::fprintf(stderr, "usage: kvotla_soak [--seed N] [--events N]\n");
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        const bool read = (flag == "--seed" && ReadCount(value, UINT64_MAX, seed)) ||
+                          (flag == "--events" && ReadCount(value, INT32_MAX, events) && events > 0);
+        if (!read) {
+            std::fprintf(stderr, "kvotla_soak: bad argument %s%s%s\n%s", flag.c_str(), value ? " " : "",
+                         value ? value : "", kUsage);
             return 2;
         }
     }
-    std::printf("soak: seed %llu, %d events (replay with --seed %llu --events %d)\n",
-                static_cast<unsigned long long>(seed), events, static_cast<unsigned long long>(seed), events);
+    std::printf("soak: seed %llu, %llu events (replay with --seed %llu --events %llu)\n",
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events),
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events));
     std::fflush(stdout);
 
+    // Runs headless by itself, so the replay line above works as printed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     PrepareApplication();
-    if (!Soak(seed).Run(events)) return 1;
-    std::printf("soak: %d events agreed with the model\n", events);
+    if (!Soak(seed).Run(int(events))) {
+        std::fprintf(stderr, "soak: FAILED with seed %llu; replay: kvotla_soak --seed %llu --events %llu\n",
+                     static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed),
+                     static_cast<unsigned long long>(events));
+        return 1;
+    }
+    std::printf("soak: %llu events agreed with the model\n", static_cast<unsigned long long>(events));
     return 0;
 }

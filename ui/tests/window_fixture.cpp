@@ -8,7 +8,7 @@
 
 void PrepareApplication()
 {
-    TrapExceptionWarnings();
+    InstallTestMessageHandler();
     Application->Initialize();
     Application->SetTitle("Kvotla");
 }

@@ -4,6 +4,7 @@
 #include "vcl/application.h"
 #include "vcl/dialogs.h"
 #include "vcl/form.h"
+#include "vcl/form_description.h"
 #include "vcl/virtual_keys.h"
 
 #include <QImage>
@@ -22,6 +23,25 @@ const WindowDescription kWindow{
 
 struct ThrowsInt {};
 
+// A form made from a description, as the program's window is, whose edit's handler counts
+// every notification it gets.
+class DescribedForm : public TForm {
+public:
+    DescribedForm() : TForm(kWindow)
+    {
+        const ControlRecord<DescribedForm> records[] = {
+            EditRecord<DescribedForm>{.Name = "edit", .Field = &DescribedForm::edit, .Bounds = {8, 8, 100, 21},
+                                      .Text = "7", .TabOrder = 0, .OnChange = &DescribedForm::editChange,
+                                      .AccessibleName = "Поле"},
+        };
+        CreateControls<DescribedForm>(*this, records);
+    }
+    void editChange(TObject*) { ++changes; }
+
+    TEdit* edit = nullptr;
+    int changes = 0;
+};
+
 } // namespace
 
 class VclTest : public QObject {
@@ -38,7 +58,7 @@ class VclTest : public QObject {
 private slots:
     void initTestCase()
     {
-        TrapExceptionWarnings();
+        InstallTestMessageHandler();
         Application->Initialize();
         Application->SetTitle("Kvotla");
     }
@@ -99,10 +119,13 @@ private slots:
 
     void creatingAnEditNotifiesNothing()
     {
-        QCOMPARE(first->Text(), std::string("1"));
-        QCOMPARE(second->Text(), std::string("2"));
-        QCOMPARE(LineEdit(first)->accessibleName(), QString("Первое"));
-        QCOMPARE(first->Name(), std::string("first"));
+        DescribedForm described;
+        QCOMPARE(described.changes, 0);
+        QCOMPARE(described.edit->Text(), std::string("7"));
+        QCOMPARE(described.edit->Name(), std::string("edit"));
+        QCOMPARE(LineEdit(described.edit)->accessibleName(), QString("Поле"));
+        described.edit->SetText("8"); // the handler is attached all the same
+        QCOMPARE(described.changes, 1);
     }
 
     void everyTypedKeyNotifies()

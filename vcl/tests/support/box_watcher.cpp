@@ -55,17 +55,22 @@ bool BoxWatcher::eventFilter(QObject* watched, QEvent* event)
 namespace {
 QtMessageHandler previousHandler = nullptr;
 
-void FailOnExceptionWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// The offscreen platform says this each time a window's size hints change, hundreds of
+// times in a soak: it is true and harmless, and it buries the line that matters.
+const QLatin1String kKnownOffscreenNoise("This plugin does not support propagateSizeHints()");
+
+void TestMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message.contains(QLatin1String("exception"), Qt::CaseInsensitive)) {
         std::fprintf(stderr, "FAIL: Qt reported an exception in its event loop: %s\n", qPrintable(message));
         std::abort();
     }
+    if (message == kKnownOffscreenNoise) return;
     if (previousHandler) previousHandler(type, context, message);
 }
 } // namespace
 
-void TrapExceptionWarnings()
+void InstallTestMessageHandler()
 {
-    previousHandler = qInstallMessageHandler(FailOnExceptionWarning);
+    previousHandler = qInstallMessageHandler(TestMessageHandler);
 }

@@ -38,5 +38,6 @@ private:
     QList<ShownBox> shown_;
 };
 
-// Makes the test process abort if Qt reports an exception thrown through its event loop.
-void TrapExceptionWarnings();
+// Makes the test process abort if Qt reports an exception thrown through its event loop,
+// and drops the offscreen platform's one known, harmless complaint about size hints.
+void InstallTestMessageHandler();
