@@ -2,11 +2,12 @@
 # Checks Kvotla as a user gets it: the desktop files validate, `cpack -G DEB` makes a
 # package with the expected contents and dependencies, and the binary unpacked from that
 # package starts, offscreen and in a real X window, with its caption, class and icon.
-#   check_package.sh BUILD_DIR PACKAGING_BUILD_DIR APP_ID
+#   check_package.sh BUILD_DIR PACKAGING_BUILD_DIR APP_ID VERSION
 set -euo pipefail
 build=$1
 generated=$2
 id=$3
+version=$4
 caption="ДЕЛИТЕЛЬ ДРОБЕЙ!"
 
 work=$(mktemp -d)
@@ -25,12 +26,24 @@ deb=$(find "$work/out" -maxdepth 1 -name '*.deb' | head -n 1)
 [ -n "$deb" ] || fail "no .deb was made"
 echo "   $(basename "$deb")"
 
-step "it holds the program and its desktop files"
+step "lintian finds nothing, pedantic tags included"
+lintian_status=0
+lintian --pedantic --info --display-experimental --fail-on error,warning,info,pedantic "$deb" \
+  >"$work/lintian.log" 2>&1 || lintian_status=$?
+grep -v 'running with root privileges' "$work/lintian.log" >"$work/lintian.tags" || true
+cat "$work/lintian.tags"
+[ "$lintian_status" -eq 0 ] && [ ! -s "$work/lintian.tags" ] || fail "lintian"
+
+step "it holds the program, its desktop files, man page, copyright and changelog"
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/contents"
 for file in ./usr/bin/kvotla \
             ./usr/share/applications/$id.desktop \
             ./usr/share/icons/hicolor/scalable/apps/$id.svg \
-            ./usr/share/metainfo/$id.metainfo.xml; do
+            ./usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/$id.png \
+            ./usr/share/metainfo/$id.metainfo.xml \
+            ./usr/share/man/man1/kvotla.1.gz \
+            ./usr/share/doc/kvotla/copyright \
+            ./usr/share/doc/kvotla/changelog.gz; do
   grep -qxF "$file" "$work/contents" || fail "$file is missing from the package"
 done
 if grep -qE '\.(a|h|cpp)$|/include/|_test|bench' "$work/contents"; then
@@ -39,16 +52,59 @@ fi
 
 step "its fields and dependencies are filled in"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-qpa-plugins libqt6svg6; do
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-wayland qt6-translations-l10n; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+# The window's icon is PNG and the X11 platform is in libqt6gui6: neither needs these.
+for needless in libqt6svg6 qt6-qpa-plugins; do
+  [[ $depends != *"$needless"* ]] || fail "Depends names $needless, which nothing needs: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = math ] || fail "Section"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "Maintainer"
 [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "Description"
 
-step "the unpacked program starts offscreen and keeps running"
 dpkg -x "$deb" "$work/root"
 program="$work/root/usr/bin/kvotla"
+
+step "the packaged binary is hardened"
+# PIE, stack protector, full RELRO and immediate binding must all be there. Fortify is built
+# in, but the checker says "no" when the compiler has proven every call safe and left no
+# _chk call to find; control-flow protection is not among Debian 12's build flags.
+hardening-check --nofortify --nocfprotection "$program" || fail "hardening"
+
+step "the PNG icons resolve in the hicolor theme with SVG out of reach"
+cp -r "$work/root/usr/share/icons" "$work/icons"
+rm -r "$work/icons/hicolor/scalable"
+cp /usr/share/icons/hicolor/index.theme "$work/icons/hicolor/"
+/usr/bin/python3 - "$work/icons" "$id" <<'PY' || fail "icon lookup"
+import sys
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+theme = Gtk.IconTheme.new()
+theme.set_search_path([sys.argv[1]])
+theme.set_custom_theme("hicolor")
+for size in (16, 48, 256):
+    info = theme.lookup_icon(sys.argv[2], size, Gtk.IconLookupFlags.NO_SVG)
+    found = info.get_filename() if info else None
+    print(f"   {size}: {found}")
+    if not found or not found.endswith(f"/{size}x{size}/apps/{sys.argv[2]}.png"):
+        sys.exit(1)
+PY
+
+step "the man page reads without warnings"
+warnings=$(man --warnings -l "$work/root/usr/share/man/man1/kvotla.1.gz" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "man page: $warnings"
+
+step "--help and --version answer and open no window"
+set +e
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --help 2>&1); help_status=$?
+shown=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version 2>&1); version_status=$?
+set -e
+[ "$help_status" -eq 0 ] && [[ $help == "Usage: kvotla"* ]] && [[ $help == *--version* ]] || fail "--help: $help"
+[ "$version_status" -eq 0 ] && [ "$shown" = "kvotla $version" ] || fail "--version: $shown"
+
+step "the unpacked program starts offscreen and keeps running"
 desktop-file-validate "$work/root/usr/share/applications/$id.desktop" || fail "installed desktop entry"
 if readelf -d "$program" | grep -qE 'RPATH|RUNPATH'; then fail "the installed binary carries a run path"; fi
 set +e

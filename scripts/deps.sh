@@ -4,12 +4,16 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins libqt6svg6           # the window and its SVG icon
+  cmake ninja-build g++ pkg-config gzip
+  qt6-base-dev qt6-svg-dev                          # the window; the icons rendered at build time
+  qt6-wayland                                       # the window on a Wayland session, natively
+  qt6-translations-l10n                             # Qt's own texts in Russian
   fonts-dejavu-core                                 # the sans-serif fallback with Cyrillic
   libgtest-dev libbenchmark-dev                     # tests and benchmarks
   clang libclang-rt-14-dev                          # sanitizer build and the fuzzer
   desktop-file-utils appstream dpkg-dev file        # packaging checks
+  lintian devscripts man-db                         # Debian's own checks: lintian, hardening-check, man
+  python3-gi gir1.2-gtk-3.0                         # the icon theme lookup in the package check
   xvfb xauth x11-utils                              # the installed program in a real X window
 )
 

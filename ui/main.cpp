@@ -2,10 +2,42 @@
 #include "ui/Unit1.h"
 #include "vcl/application.h"
 
+#include <cstring>
 #include <iostream>
 
-int main()
+namespace {
+
+const char* const kUsage =
+    "Usage: kvotla [--help | --version]\n"
+    "Opens a window that reduces a common fraction while it is typed: a numerator and a\n"
+    "denominator on the left, the fraction in lowest terms (or a whole number) on the right.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Any other argument is ignored. See kvotla(1).\n";
+
+// --help and --version answer on the terminal and open no window; the first one wins.
+bool AnsweredOnTheTerminal(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::cout << kUsage;
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "kvotla " KVOTLA_VERSION "\n";
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (AnsweredOnTheTerminal(argc, argv)) return 0;
     if (const std::string reason = MissingDisplayReason(); !reason.empty()) {
         std::cerr << "kvotla: cannot start: " << reason << ".\n";
         return 1;
@@ -13,7 +45,7 @@ int main()
     Application->Initialize();
     Application->SetTitle("Kvotla");
     Application->SetDesktopEntry(KVOTLA_APP_ID);
-    Application->SetIcon(":/icon.svg");
+    Application->SetIcon(":/icons");
     Application->CreateForm(frm);
     Application->Run();
     return 0;

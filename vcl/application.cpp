@@ -3,7 +3,10 @@
 #include "vcl/message_box.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <cstdlib>
 
@@ -47,9 +50,15 @@ void TApplication::SetDesktopEntry(const std::string& id)
     QGuiApplication::setDesktopFileName(QString::fromStdString(id));
 }
 
-void TApplication::SetIcon(const std::string& path)
+void TApplication::SetIcon(const std::string& folder)
 {
-    QApplication::setWindowIcon(QIcon(QString::fromStdString(path)));
+    // Read as PNG by name: left to guess the format, Qt would load every image plugin it
+    // has (the SVG renderer among them) to ask each whether it can read the file.
+    QIcon icon;
+    const QDir images(QString::fromStdString(folder), QStringLiteral("*.png"));
+    for (const QString& file : images.entryList(QDir::Files, QDir::Name))
+        icon.addPixmap(QPixmap::fromImage(QImage(images.filePath(file), "PNG")));
+    QApplication::setWindowIcon(icon);
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form)

@@ -29,8 +29,9 @@ public:
     void SetTitle(const std::string& title);
     // The desktop entry's id (without ".desktop"), by which the desktop groups the window.
     void SetDesktopEntry(const std::string& id);
-    // Every window's icon, from a file or a compiled-in resource (":/name.svg").
-    void SetIcon(const std::string& path);
+    // Every window's icon: the images in a folder, or a compiled-in one (":/icons"), one
+    // for each size; the desktop picks the size it shows.
+    void SetIcon(const std::string& folder);
 
     template <class Form>
     void CreateForm(Form*& reference)
