@@ -14,7 +14,9 @@ packages=(
   desktop-file-utils appstream dpkg-dev file        # packaging checks
   lintian devscripts man-db                         # Debian's own checks: lintian, hardening-check, man
   python3-gi gir1.2-gtk-3.0                         # the icon theme lookup in the package check
+  libxcb1-dev                                       # the layer watches its X11 connection
   xvfb xauth x11-utils                              # the installed program in a real X window
+  openbox icewm xdotool wmctrl xclip imagemagick    # the real-desktop tiers: window managers, driving, screenshots
 )
 
 missing=()

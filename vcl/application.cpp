@@ -1,5 +1,6 @@
 #include "vcl/application.h"
 
+#include "vcl/display.h"
 #include "vcl/message_box.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <cstdlib>
 
 namespace {
-TApplication theApplication;
 
 bool EnvironmentHas(const char* name)
 {
@@ -20,7 +20,10 @@ bool EnvironmentHas(const char* name)
 }
 } // namespace
 
-TApplication* const Application = &theApplication;
+// Never destroyed: exit handlers may run after the toolkit is gone (a library that ends the
+// process with exit()), and the forms must not be torn down then. Run() frees them while
+// Qt is still there.
+TApplication* const Application = new TApplication;
 
 TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
@@ -29,11 +32,21 @@ void TApplication::Initialize()
 {
     if (QApplication::instance() != nullptr) return;
     // The program takes no command line; Qt is given only the program's name, which also
-    // names the window's instance for the window manager.
-    static int argc = 1;
-    static char name[] = "kvotla";
-    static char* argv[] = {name, nullptr};
-    ownApplication_ = std::make_unique<QApplication>(argc, argv);
+    // names the window's instance for the window manager, and the platforms to try.
+    static std::vector<std::string> arguments{"kvotla"};
+    if (const QStringList order = PlatformOrder(); !order.isEmpty()) {
+        arguments.push_back("-platform");
+        arguments.push_back(order.join(QLatin1Char(';')).toStdString());
+    }
+    static std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    static int argc = int(arguments.size());
+    LimitScreenScale();
+    GuardDisplayFaults();
+    ownApplication_ = std::make_unique<QApplication>(argc, argv.data());
+    DisplayOpened();
+    WatchForDestroyedWindows();
     if (!title_.empty()) QApplication::setApplicationName(QString::fromStdString(title_));
 }
 

@@ -14,6 +14,8 @@ QString FromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+const double kMostScale = 4.0;
+
 int Scaled(int pixels, double scale)
 {
     return int(std::lround(pixels * scale));
@@ -32,12 +34,29 @@ QFont MakeFont(const FontDescription& font, double scale)
     return qfont;
 }
 
+// The designed position, moved just enough that the whole window, with room for a frame, is
+// on the primary screen.
+QPoint OnScreen(QPoint position, QSize size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return position;
+    const QRect available = screen->availableGeometry();
+    const int frameWidth = 16, frameHeight = 48; // generous: borders and a title bar
+    const int right = available.right() + 1 - size.width() - frameWidth;
+    const int bottom = available.bottom() + 1 - size.height() - frameHeight;
+    return {std::max(available.left(), std::min(position.x(), right)),
+            std::max(available.top(), std::min(position.y(), bottom))};
+}
+
 } // namespace
 
 double ScaleForResolution(int designPixelHeight, double logicalDpi)
 {
     if (designPixelHeight <= 0 || !(logicalDpi > 0)) return 1.0;
-    const long scaledHeight = std::lround(designPixelHeight * logicalDpi / 96.0);
+    // No real screen asks for more than four times the design (384 dpi); a setting that
+    // does would only make a window too large to show, or to allocate.
+    const double dpi = std::min(logicalDpi, kMostScale * 96.0);
+    const long scaledHeight = std::lround(designPixelHeight * dpi / 96.0);
     return double(std::max(scaledHeight, 1L)) / designPixelHeight;
 }
 
@@ -56,7 +75,7 @@ TForm::TForm(const WindowDescription& description)
     window_->setBackgroundRole(QPalette::Button);
     window_->setAutoFillBackground(true);
     window_->setFixedSize(Scaled(description.ClientWidth, scale_), Scaled(description.ClientHeight, scale_));
-    window_->move(description.Left, description.Top);
+    window_->move(OnScreen(QPoint(description.Left, description.Top), window_->size()));
 }
 
 TForm::~TForm()

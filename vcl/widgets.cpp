@@ -5,6 +5,47 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QSignalBlocker>
+
+#include <limits>
+
+namespace {
+// Past this many characters of edits the undo history is dropped: room for plenty of typing
+// to undo, while a flood of long pastes costs no more than this.
+const qsizetype kHistoryCharacters = 1 << 16;
+} // namespace
+
+EditWidget::EditWidget(const QString& text, QWidget* parent) : QLineEdit(text, parent), lastLength_(text.size())
+{
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, &EditWidget::CountHistory);
+}
+
+void EditWidget::CountHistory(const QString& text)
+{
+    historyCharacters_ += lastLength_ + text.size();
+    lastLength_ = text.size();
+    if (historyCharacters_ <= kHistoryCharacters || forgetPending_) return;
+    // Not inside the change itself: the line edit is still finishing it.
+    forgetPending_ = true;
+    QMetaObject::invokeMethod(this, &EditWidget::ForgetHistory, Qt::QueuedConnection);
+}
+
+void EditWidget::ForgetHistory()
+{
+    forgetPending_ = false;
+    historyCharacters_ = 0;
+    // Setting the same text clears the history and raises no change; the cursor and the
+    // selection are put back as they were.
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int length = int(selectedText().size());
+    const QSignalBlocker quiet(this);
+    setText(text());
+    if (start < 0) setCursorPosition(cursor);
+    else if (cursor == start) setSelection(start + length, -length);
+    else setSelection(start, length);
+}
 
 void EditWidget::focusInEvent(QFocusEvent* event)
 {

@@ -8,13 +8,23 @@
 #include <QPushButton>
 #include <QWidget>
 
-// Selects its whole text whenever it gains the focus other than by the mouse.
+// Selects its whole text whenever it gains the focus other than by the mouse. Takes texts
+// of any length (no limit of its own), and keeps its undo history bounded: each edit keeps
+// the text it replaced, so repeated pastes of a long text would otherwise hold every copy.
 class EditWidget : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    EditWidget(const QString& text, QWidget* parent);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void CountHistory(const QString& text);
+    void ForgetHistory();
+
+    qsizetype historyCharacters_ = 0;
+    qsizetype lastLength_ = 0;
+    bool forgetPending_ = false;
 };
 
 // Paints a black rectangle outline of penWidth pixels inside its bounds, filled white.

@@ -1,0 +1,180 @@
+#include "vcl/display.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Any screen the program runs on leaves at least this much room, in logical pixels, for a
+// window with its frame: a scale that would leave less is no real screen's.
+const double kLeastLogicalWidth = 480, kLeastLogicalHeight = 360;
+const double kMostScale = 4.0;
+
+bool starting = true;
+QtMessageHandler previousHandler = nullptr;
+// While a platform starts, stderr goes nowhere: the Wayland library and Qt's Wayland plugin
+// write their complaints straight to it, and a failed start is said in one line of ours.
+int savedStderr = -1;
+
+void RestoreStderr()
+{
+    if (savedStderr < 0) return;
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+    savedStderr = -1;
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// "Wayland display "wayland-9", X11 display ":79"": what the program tried to open.
+std::string TriedDisplays()
+{
+    std::string tried;
+    if (const std::string platform = Environment("QT_QPA_PLATFORM"); !platform.empty())
+        tried = "Qt platform \"" + platform + "\"";
+    for (const auto& [variable, kind] : {std::pair{"WAYLAND_DISPLAY", "Wayland display"}, std::pair{"DISPLAY", "X11 display"}}) {
+        const std::string value = Environment(variable);
+        if (value.empty()) continue;
+        if (!tried.empty()) tried += ", ";
+        tried += std::string(kind) + " \"" + value + "\"";
+    }
+    return tried;
+}
+
+[[noreturn]] void EndWithOneLine(const std::string& line)
+{
+    RestoreStderr();
+    std::fprintf(stderr, "kvotla: %s\n", line.c_str());
+    std::fflush(stderr);
+    // Straight out: exit handlers would tear down widgets after the toolkit is gone, and
+    // there is nothing to save.
+    std::_Exit(1);
+}
+
+bool ConnectionLost(const QString& message)
+{
+    return message.contains(QLatin1String("connection broke")) ||
+           message.contains(QLatin1String("connection experienced a fatal error"));
+}
+
+void DisplayMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (starting) {
+        // Qt's way of failing to open a display is a fatal message (then abort) after a few
+        // warnings that end in advice to reinstall; one line says it better.
+        if (type == QtFatalMsg) EndWithOneLine("cannot start: no display could be opened (tried " + TriedDisplays() + ")");
+        if (type == QtWarningMsg || type == QtInfoMsg || type == QtDebugMsg) return;
+    } else if (ConnectionLost(message)) {
+        EndWithOneLine("the connection to the display was lost; closing");
+    }
+    if (previousHandler) previousHandler(type, context, message);
+    else qt_message_output(type, context, message); // unreachable: Qt's default is always there
+}
+
+// Another X client destroying one of our windows: Qt would carry on without the window.
+class DestroyedWindowWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY) return false;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        // Our own windows are destroyed only after their widgets let go of them, so a window
+        // that a live widget still holds was destroyed by someone else.
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->internalWinId() == destroyed->window)
+                EndWithOneLine("another program destroyed the window; closing");
+        return false;
+    }
+};
+
+double XftDpi(xcb_connection_t* connection, const xcb_screen_t* screen)
+{
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 20);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    if (reply == nullptr) return 0;
+    const std::string resources(static_cast<const char*>(xcb_get_property_value(reply)),
+                                size_t(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    const std::string key = "Xft.dpi:";
+    for (size_t start = 0; start < resources.size();) {
+        const size_t end = std::min(resources.find('\n', start), resources.size());
+        if (resources.compare(start, key.size(), key) == 0)
+            return std::atof(resources.substr(start + key.size(), end - start - key.size()).c_str());
+        start = end + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+QStringList PlatformOrder()
+{
+    QStringList order;
+    if (!Environment("QT_QPA_PLATFORM").empty()) return order; // the user's choice stands
+    if (!Environment("WAYLAND_DISPLAY").empty()) order << QStringLiteral("wayland");
+    if (!Environment("DISPLAY").empty()) order << QStringLiteral("xcb");
+    return order;
+}
+
+void LimitScreenScale()
+{
+    // Only X11 takes its scale from Xft.dpi, and only when Qt scales by itself.
+    const QStringList order = PlatformOrder();
+    const std::string platform = Environment("QT_QPA_PLATFORM");
+    const bool x11 = order.isEmpty() ? platform == "xcb" : order.front() == QLatin1String("xcb");
+    if (!x11 || !Environment("QT_SCALE_FACTOR").empty() || Environment("QT_ENABLE_HIGHDPI_SCALING") == "0") return;
+
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const double dpi = screen != nullptr ? XftDpi(connection, screen) : 0;
+        if (dpi > 0) {
+            const double most = std::max(1.0, std::min({kMostScale, screen->width_in_pixels / kLeastLogicalWidth,
+                                                        screen->height_in_pixels / kLeastLogicalHeight}));
+            const double asked = dpi / 96.0;
+            if (asked > most) qputenv("QT_SCALE_FACTOR", QByteArray::number(most / asked, 'g', 6));
+        }
+    }
+    xcb_disconnect(connection);
+}
+
+void GuardDisplayFaults()
+{
+    previousHandler = qInstallMessageHandler(DisplayMessageHandler);
+    std::fflush(stderr);
+    savedStderr = ::dup(STDERR_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (savedStderr >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) ::close(nowhere);
+}
+
+void DisplayOpened()
+{
+    starting = false;
+    std::fflush(stderr);
+    RestoreStderr();
+}
+
+void WatchForDestroyedWindows()
+{
+    static DestroyedWindowWatch watch;
+    QCoreApplication::instance()->installNativeEventFilter(&watch);
+}

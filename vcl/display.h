@@ -1,0 +1,26 @@
+// How the program meets its display, and leaves it. Internal to the layer (Qt).
+//
+// Before the Qt application exists:
+//   - PlatformOrder picks Qt's platform when the user has not: Wayland first when a
+//     Wayland display is named (the program runs natively there), then X11.
+//   - LimitScreenScale bounds the scale an X server's Xft.dpi asks for to what a real screen
+//     can have: at most 4x, and never more than lets the window fit on the screen.
+//   - GuardDisplayFaults makes every display fault end the program with one line on stderr
+//     and status 1, at once: no display could be opened (Qt would abort with advice to
+//     reinstall), the connection broke (logout, a dead server, xkill; Qt would call exit(),
+//     and exit handlers would tear down widgets after the toolkit), or another client
+//     destroyed one of our windows (Qt would live on without it, or wait forever behind a
+//     vanished box). Nothing is lost: the program keeps no data.
+// After it exists:
+//   - WatchForDestroyedWindows arms the last of these.
+#pragma once
+
+#include <QStringList>
+
+QStringList PlatformOrder();
+void LimitScreenScale();
+void GuardDisplayFaults();
+void WatchForDestroyedWindows();
+// Leaves the start-up phase: from here on stderr is back, and a platform message is no
+// longer start-up noise.
+void DisplayOpened();
