@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     }
     Application->Initialize();
     Application->SetTitle("Kvotla");
+    Application->SetToolkitLanguage("ru");
     Application->SetDesktopEntry(KVOTLA_APP_ID);
     Application->SetIcon(":/icons");
     Application->CreateForm(frm);

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QImage>
 #include <QPixmap>
 
@@ -53,9 +55,21 @@ void TApplication::Initialize()
 void TApplication::SetTitle(const std::string& title)
 {
     title_ = title;
+    // Task bars that show the icon name, and minimised windows, say the title too.
+    for (const auto& form : forms_) form->Window()->setWindowIconText(QString::fromStdString(title));
     // The application name becomes the window class the task bar groups by. The display
     // name is left alone: Qt would append it to every window's caption.
     if (QApplication::instance() != nullptr) QApplication::setApplicationName(QString::fromStdString(title));
+}
+
+void TApplication::SetToolkitLanguage(const std::string& language)
+{
+    auto translator = std::make_unique<QTranslator>();
+    const QString name = QStringLiteral("qtbase_") + QString::fromStdString(language);
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return; // English stays
+    if (translator_) QCoreApplication::removeTranslator(translator_.get());
+    QCoreApplication::installTranslator(translator.get());
+    translator_ = std::move(translator);
 }
 
 void TApplication::SetDesktopEntry(const std::string& id)

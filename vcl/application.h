@@ -17,6 +17,7 @@
 #include <vector>
 
 class QApplication;
+class QTranslator;
 
 class TApplication {
 public:
@@ -27,6 +28,9 @@ public:
 
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
+    // The language of the toolkit's own texts (an edit box's context menu), whatever the
+    // user's locale: "ru" for Russian.
+    void SetToolkitLanguage(const std::string& language);
     // The desktop entry's id (without ".desktop"), by which the desktop groups the window.
     void SetDesktopEntry(const std::string& id);
     // Every window's icon: the images in a folder, or a compiled-in one (":/icons"), one
@@ -51,6 +55,7 @@ private:
 
     std::string title_;
     std::unique_ptr<QApplication> ownApplication_;
+    std::unique_ptr<QTranslator> translator_;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 

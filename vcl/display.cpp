@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -177,4 +178,26 @@ void WatchForDestroyedWindows()
 {
     static DestroyedWindowWatch watch;
     QCoreApplication::instance()->installNativeEventFilter(&watch);
+}
+
+void OfferFixedWindowFunctions(QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || window->internalWinId() == 0) return;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr) return;
+    const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (atom == nullptr) return;
+    // flags, functions, decorations, input mode, status: the Motif window manager's hints.
+    enum : uint32_t { kFunctions = 1, kDecorations = 2 };
+    enum : uint32_t { kMove = 4, kMinimize = 8, kClose = 32 };
+    enum : uint32_t { kBorder = 2, kTitle = 8, kMenu = 16, kMinimizeButton = 32 };
+    const uint32_t hints[5] = {kFunctions | kDecorations, kMove | kMinimize | kClose,
+                               kBorder | kTitle | kMenu | kMinimizeButton, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()), atom->atom,
+                        atom->atom, 32, 5, hints);
+    std::free(atom);
+    xcb_flush(connection);
 }

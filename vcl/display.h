@@ -21,6 +21,10 @@ QStringList PlatformOrder();
 void LimitScreenScale();
 void GuardDisplayFaults();
 void WatchForDestroyedWindows();
+// Offers the window manager only moving, minimising and closing for a fixed-size window
+// (X11; elsewhere nothing): Qt always adds resizing to the window's Motif hints.
+class QWidget;
+void OfferFixedWindowFunctions(QWidget* window);
 // Leaves the start-up phase: from here on stderr is back, and a platform message is no
 // longer start-up noise.
 void DisplayOpened();

@@ -7,8 +7,10 @@
 //     raises nothing;
 //   - OnChange runs synchronously: when SetText returns, the handler has already run.
 // A handler attached after the initial text was placed has not seen that text.
-// Whenever the box gets the focus other than by a mouse click (at start, by Tab), its whole
-// text is selected, so typing replaces it in a single change.
+// Its whole text is selected at start (for the first box in the tab order) and whenever it
+// is entered by Tab or Shift+Tab, so typing replaces it in a single change. A click places
+// the caret; the window going to the back and coming to the front again, or a message box
+// closing, leaves the caret and selection as they were.
 // Texts are UTF-8.
 #pragma once
 

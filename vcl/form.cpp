@@ -1,5 +1,6 @@
 #include "vcl/form.h"
 
+#include "vcl/application.h"
 #include "vcl/widgets.h"
 
 #include <QGuiApplication>
@@ -65,16 +66,16 @@ TForm::TForm(const WindowDescription& description)
       scale_(ScaleForResolution(description.Font.PixelHeight,
                                 QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY()
                                                                  : 96.0)),
-      window_(std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                                     Qt::WindowCloseButtonHint))
+      window_(std::make_unique<FormWindow>())
 {
     window_->setObjectName(FromUtf8(description.Name));
     window_->setWindowTitle(FromUtf8(description.Caption));
+    // Task bars that show the icon name, and minimised windows, say the application's title.
+    window_->setWindowIconText(QString::fromStdString(Application->Title()));
     window_->setFont(MakeFont(font_, scale_));
     window_->setBackgroundRole(QPalette::Button);
     window_->setAutoFillBackground(true);
-    window_->setFixedSize(Scaled(description.ClientWidth, scale_), Scaled(description.ClientHeight, scale_));
+    window_->SetDesignedSize(QSize(Scaled(description.ClientWidth, scale_), Scaled(description.ClientHeight, scale_)));
     window_->move(OnScreen(QPoint(description.Left, description.Top), window_->size()));
 }
 
@@ -84,9 +85,15 @@ TForm::~TForm()
     window_.reset();
 }
 
+QWidget* TForm::Window() const
+{
+    return window_.get();
+}
+
 void TForm::Show()
 {
     window_->show();
+    window_->OfferWindowFunctions();
     window_->activateWindow();
 }
 
@@ -132,5 +139,9 @@ TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_vie
 void TForm::SetTabOrder(const std::vector<TControl*>& order)
 {
     for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i]->Widget(), order[i + 1]->Widget());
-    if (!order.empty()) order.front()->Widget()->setFocus(Qt::OtherFocusReason);
+    if (order.empty()) return;
+    // The first box starts with its whole text selected, as if just entered by Tab.
+    QWidget* first = order.front()->Widget();
+    first->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
 }

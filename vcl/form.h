@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class FormWindow;
 class QWidget;
 
 struct FontDescription {
@@ -55,7 +56,7 @@ public:
     // Tab goes through the controls in this order; the first has the focus at start.
     void SetTabOrder(const std::vector<TControl*>& order);
 
-    QWidget* Window() const { return window_.get(); }
+    QWidget* Window() const;
     double Scale() const { return scale_; }
 
 private:
@@ -63,6 +64,6 @@ private:
 
     FontDescription font_;
     double scale_;
-    std::unique_ptr<QWidget> window_;
+    std::unique_ptr<FormWindow> window_;
     std::vector<std::unique_ptr<TControl>> controls_;
 };

@@ -3,26 +3,61 @@
 #include "vcl/application.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QPointer>
 #include <QScreen>
 
 namespace {
 
-// QMessageBox settles its size only as it is shown, so centring has to wait until then.
+// The frame a window manager adds around the owner window: the box will get the same one,
+// but only after it is mapped, too late to centre it by.
+QMargins FrameOf(const QWidget* owner)
+{
+    if (owner == nullptr) return {};
+    const QRect frame = owner->frameGeometry(), client = owner->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// QMessageBox settles its size only as it is shown, so centring has to wait until then. The
+// box is centred whole, frame included, and is wide enough for its caption to show whole in
+// the title bar beside the window manager's buttons.
 class CentredMessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CentredMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
+        : QMessageBox(icon, caption, text, QMessageBox::Ok, owner), frame_(FrameOf(owner))
+    {
+        if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+            // Title bars use a font of the window manager's; twice the width in ours, plus
+            // room for three buttons and the menu, is enough on the common ones.
+            const int buttons = QFontMetrics(font()).height() * 8;
+            const int width = 2 * QFontMetrics(font()).horizontalAdvance(caption) + buttons;
+            grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                          grid->columnCount());
+        }
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
         if (const QScreen* screen = this->screen()) {
-            QRect frame = frameGeometry();
+            QRect frame = geometry().marginsAdded(frameMargins());
             frame.moveCenter(screen->availableGeometry().center());
             move(frame.topLeft());
         }
     }
+
+private:
+    QMargins frameMargins() const
+    {
+        const QMargins own(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                           frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+        return own.isNull() ? frame_ : own;
+    }
+
+    QMargins frame_;
 };
 
 // The window a box belongs to: the active one, or, while the activation is still on its way
@@ -50,8 +85,7 @@ void RunMessageBox(const QString& text, QMessageBox::Icon icon)
     // The window that was active gets the keyboard back once the box is closed, even where
     // no window manager hands it back (the offscreen platform, bare X servers).
     const QPointer<QWidget> previous = OwnerWindow();
-    CentredMessageBox box(icon, QString::fromStdString(Application->Title()), WithLineFeeds(text),
-                          QMessageBox::Ok, previous);
+    CentredMessageBox box(icon, QString::fromStdString(Application->Title()), WithLineFeeds(text), previous);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);

@@ -1,6 +1,9 @@
 #include "vcl/widgets.h"
 
+#include "vcl/display.h"
 #include "vcl/virtual_keys.h"
+
+#include <QGuiApplication>
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -47,16 +50,6 @@ void EditWidget::ForgetHistory()
     else setSelection(start, length);
 }
 
-void EditWidget::focusInEvent(QFocusEvent* event)
-{
-    QLineEdit::focusInEvent(event);
-    // QLineEdit selects all only for Tab and shortcuts; the window also wants it when it
-    // opens and when it comes back to the front. A click places the cursor instead, and
-    // a closing context menu leaves the selection alone.
-    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason)
-        selectAll();
-}
-
 ShapeWidget::ShapeWidget(int penWidth, QWidget* parent) : QWidget(parent), penWidth_(penWidth)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -75,12 +68,20 @@ void ShapeWidget::paintEvent(QPaintEvent*)
 void ButtonWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool space = event->key() == Qt::Key_Space;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!event->isAutoRepeat() && keyDown) {
         uint16_t key = VirtualKeyFromQt(event->key());
         keyDown(key, ShiftStateFromQt(event->modifiers()));
     }
     if (space) {
         event->accept();
+        return;
+    }
+    if (enter) {
+        // A focused button is pressed by Enter on most desktops; Qt does so only for a
+        // dialog's default button. Once per press, after the key-down handler.
+        event->accept();
+        if (!event->isAutoRepeat()) click();
         return;
     }
     QPushButton::keyPressEvent(event);
@@ -93,4 +94,57 @@ void ButtonWidget::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     QPushButton::keyReleaseEvent(event);
+}
+
+FormWindow::FormWindow()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+{
+}
+
+void FormWindow::SetDesignedSize(QSize size)
+{
+    designed_ = size;
+    if (wayland_) {
+        setMinimumSize(size);
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
+}
+
+void FormWindow::OfferWindowFunctions()
+{
+    OfferFixedWindowFunctions(this);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (wayland_ || size() == designed_ || designed_.isEmpty()) return;
+    // A window manager that passed on another program's resize request: ask for the
+    // designed size back, once the present change is through.
+    QMetaObject::invokeMethod(this, [this] { if (size() != designed_) resize(designed_); }, Qt::QueuedConnection);
+}
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        if (wayland_) backToNormal_ = true; // after the maximised frame is drawn, see paintEvent
+        else QMetaObject::invokeMethod(this, [this] { showNormal(); }, Qt::QueuedConnection);
+    }
+}
+
+void FormWindow::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!backToNormal_) return;
+    backToNormal_ = false;
+    QMetaObject::invokeMethod(this, [this] {
+        showNormal();
+        resize(designed_);
+    }, Qt::QueuedConnection);
 }

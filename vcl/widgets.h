@@ -8,15 +8,14 @@
 #include <QPushButton>
 #include <QWidget>
 
-// Selects its whole text whenever it gains the focus other than by the mouse. Takes texts
-// of any length (no limit of its own), and keeps its undo history bounded: each edit keeps
-// the text it replaced, so repeated pastes of a long text would otherwise hold every copy.
+// A line edit that takes texts of any length (no limit of its own) and keeps its undo
+// history bounded: each edit keeps the text it replaced, so repeated pastes of a long text
+// would otherwise hold every copy. Its focus is QLineEdit's: the whole text is selected when
+// it is entered by Tab or Shift+Tab, and the caret and selection stay as they were when the
+// window goes to the back and comes to the front again.
 class EditWidget : public QLineEdit {
 public:
     EditWidget(const QString& text, QWidget* parent);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void CountHistory(const QString& text);
@@ -39,8 +38,8 @@ private:
     int penWidth_;
 };
 
-// Reports each key press (not its auto-repeats) to keyDown before the button sees it, and
-// keeps Space away from the button (see TButton).
+// Reports each key press (not its auto-repeats) to keyDown before the button sees it, keeps
+// Space away from the button, and lets Enter press it (see TButton).
 class ButtonWidget : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -49,4 +48,31 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+};
+
+// The top-level window of a form: it keeps its designed size, whatever the window system or
+// another program asks of it.
+//  - X11 and others: a fixed size, offered to the window manager without the resize
+//    function, and put back if a resize request gets through anyway.
+//  - Wayland: Qt's own title bar draws a maximise button whatever the flags, and with a
+//    maximum size set, Qt acknowledges the compositor's maximised state and then cannot
+//    fill it, which ends the connection. So there the window has a minimum size only,
+//    takes the maximised state, shows its content at the designed size in the corner for
+//    one frame, and goes back to its normal state.
+class FormWindow : public QWidget {
+public:
+    FormWindow();
+    void SetDesignedSize(QSize size);
+    // Once shown: tells the window manager which functions apply (X11 only).
+    void OfferWindowFunctions();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool wayland_;
+    QSize designed_;
+    bool backToNormal_ = false;
 };

@@ -2,7 +2,9 @@
 // platform, with every message box read and closed as it appears.
 #include "window_fixture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QImage>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -10,6 +12,7 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -270,14 +273,74 @@ private slots:
         QCOMPARE(lines[1], QString("СОКРАЩАЕМ ДРОБИ и делим!"));
     }
 
-    void spaceOnTheButtonShowsTheDedicationOnce()
+    void keysOnTheButton_data()
     {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Space shows the dedication") << int(Qt::Key_Space) << "Kvotla | info | Зуве Ш.";
+        QTest::newRow("Enter presses it") << int(Qt::Key_Return) << "about";
+        QTest::newRow("keypad Enter presses it") << int(Qt::Key_Enter) << "about";
+        QTest::newRow("a letter does nothing") << int(Qt::Key_A) << "";
+        QTest::newRow("Escape does nothing") << int(Qt::Key_Escape) << "";
+    }
+
+    void keysOnTheButton()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, shown);
         w.Button()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(w.Button(), Qt::Key_Space);
-        QCOMPARE(w.boxes->TakeSummaries(), QStringList{"Kvotla | info | Зуве Ш."});
+        QTest::keyClick(w.Button(), Qt::Key(key));
+        QStringList boxes = w.boxes->TakeSummaries();
+        for (QString& box : boxes)
+            if (box.startsWith("Kvotla | info | ") && box.endsWith("СОКРАЩАЕМ ДРОБИ и делим!")) box = "about";
+        QCOMPARE(boxes, shown.isEmpty() ? QStringList{} : QStringList{shown}); // once per press
         QVERIFY(!w.Button()->isDown());
-        QTest::keyClick(w.Button(), Qt::Key_Return); // other keys show nothing
-        QCOMPARE(w.boxes->Take().size(), 0);
+        QTRY_COMPARE(Focused(), w.Button());
+    }
+
+    // Coming back to the window, or from a message box, must not select the text: the next
+    // keystroke would wipe what was typed.
+    void caretAndSelectionSurviveReactivationAndBoxes()
+    {
+        QTest::keyClicks(Focused(), "12"); // over the selected "1"
+        QTest::keyClick(Focused(), Qt::Key_Home);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w.window->Window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window->Window()));
+        QCOMPARE(Focused(), w.Edit("ec1"));
+        QVERIFY(!w.Edit("ec1")->hasSelectedText());
+        QTest::keyClicks(Focused(), "3");
+        QCOMPARE(w.Inputs(), QString("312/2"));
+
+        QTest::keyClick(Focused(), Qt::Key_Tab); // enters the denominator with "2" selected
+        QCOMPARE(w.Edit("ez1")->selectedText(), QString("2"));
+        QTest::keyClicks(Focused(), "0"); // a zero denominator: the error report
+        QCOMPARE(w.boxes->TakeSummaries(), QStringList{kDivisionByZero});
+        QTRY_COMPARE(Focused(), w.Edit("ez1"));
+        QVERIFY(!w.Edit("ez1")->hasSelectedText());
+        QTest::keyClicks(Focused(), "4");
+        QCOMPARE(w.Inputs(), QString("312/04"));
+        QCOMPARE(w.Result(), QString("78"));
+    }
+
+    void theToolkitSpeaksRussian()
+    {
+        std::unique_ptr<QMenu> menu(w.Edit("ec1")->createStandardContextMenu());
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) texts << action->text().remove('&').split('\t').front();
+        QVERIFY2(texts.contains("Отменить действие") || texts.contains("Отменить"), qPrintable(texts.join(", ")));
+        QVERIFY2(texts.contains("Вставить"), qPrintable(texts.join(", ")));
+        QVERIFY2(!texts.contains("Paste"), qPrintable(texts.join(", ")));
+    }
+
+    void theIconNameIsTheApplicationTitle()
+    {
+        QCOMPARE(w.window->Window()->windowIconText(), QString("Kvotla"));
+        QCOMPARE(w.window->Window()->windowTitle(), QString("ДЕЛИТЕЛЬ ДРОБЕЙ!"));
     }
 
     void barsPaintAsBlackLines()

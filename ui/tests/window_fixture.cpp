@@ -11,6 +11,7 @@ void PrepareApplication()
     InstallTestMessageHandler();
     Application->Initialize();
     Application->SetTitle("Kvotla");
+    Application->SetToolkitLanguage("ru");
 }
 
 void WindowFixture::Open()
