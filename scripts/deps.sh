@@ -17,6 +17,7 @@ packages=(
   libxcb1-dev                                       # the layer watches its X11 connection
   xvfb xauth x11-utils                              # the installed program in a real X window
   openbox icewm xdotool wmctrl xclip imagemagick    # the real-desktop tiers: window managers, driving, screenshots
+  weston                                            # the Wayland tier: a compositor nested in Xvfb
 )
 
 missing=()

@@ -143,8 +143,8 @@ void FormWindow::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     if (!backToNormal_) return;
     backToNormal_ = false;
-    QMetaObject::invokeMethod(this, [this] {
-        showNormal();
-        resize(designed_);
-    }, Qt::QueuedConnection);
+    // Only the state: the compositor answers with a configure for the normal state, and Qt
+    // then goes back to the normal size. A size of our own before that answer would be a
+    // frame that does not fill the maximised state, which ends the connection.
+    QMetaObject::invokeMethod(this, [this] { showNormal(); }, Qt::QueuedConnection);
 }

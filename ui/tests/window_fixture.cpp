@@ -20,7 +20,11 @@ void WindowFixture::Open()
     window = std::make_unique<Tfrm>();
     frm = window.get();
     window->Show();
-    QVERIFY(QTest::qWaitForWindowActive(window->Window()));
+    // Wayland lets no client activate its own window; there the compositor decides.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        QVERIFY(QTest::qWaitForWindowExposed(window->Window()));
+    else
+        QVERIFY(QTest::qWaitForWindowActive(window->Window()));
 }
 
 void WindowFixture::Close()

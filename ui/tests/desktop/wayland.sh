@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The Wayland tier: Kvotla natively on weston (nested in Xvfb, so that xdotool can click
+# into it), with Qt's own title bar. The program must start on Wayland with no X server to
+# fall back to, keep its size, and survive a click on the title bar's maximise button and
+# the compositor's maximise shortcut, ending at its designed size each time; then close
+# with status 0. WINDOW_TESTS (a Qt test program) runs on the same compositor for what
+# only the program can ask: a maximise and a full-screen request, and a message box.
+#   wayland.sh KVOTLA WINDOW_TESTS ARTIFACT_DIR
+program=$1
+window_tests=$2
+artifacts=$3
+source "$(dirname "$0")/session.sh"
+export LANG=C.UTF-8
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+export XDG_RUNTIME_DIR=$runtime
+start_x none
+weston_pid=""
+stop_all() {
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
+  stop_x
+}
+trap stop_all EXIT
+
+cat >"$runtime/weston.ini" <<'INI'
+[core]
+idle-time=0
+[shell]
+background-color=0xff204060
+panel-position=none
+locking=false
+animation=none
+startup-animation=none
+INI
+weston --backend=x11-backend.so --socket=kvotla-test --width=1024 --height=768 --use-pixman \
+  --config="$runtime/weston.ini" >"$artifacts/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 200); do [ -S "$runtime/kvotla-test" ] && break; sleep 0.05; done
+[ -S "$runtime/kvotla-test" ] || fail "weston did not start: $(tail -5 "$artifacts/weston.log")"
+echo "-- weston is up"
+
+# The window's frame on weston's output: the bounding box of whatever is not background,
+# with the pointer parked in the corner that is cut away. Sets x y w h.
+frame() {
+  xdotool mousemove 1023 767
+  import -window root -crop 1010x755+0+0 +repage "$artifacts/output.png" 2>/dev/null || return 1
+  local info size offset
+  info=$(convert "$artifacts/output.png" -fuzz 2% -trim info: 2>/dev/null) || return 1
+  size=$(awk '{print $3}' <<<"$info")
+  offset=$(awk '{print $4}' <<<"$info")
+  w=${size%x*} h=${size#*x}
+  x=$(cut -d+ -f2 <<<"$offset") y=$(cut -d+ -f3 <<<"$offset")
+  [ "$w" -gt 1 ] && [ "$h" -gt 1 ]
+}
+
+# Waits until the frame is $1 ("WxH"), or fails.
+wait_frame() {
+  for _ in $(seq 100); do
+    frame && [ "${w}x$h" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$2: the window is ${w:-?}x${h:-?}, not $1"
+}
+
+# Waits until the log shows the compositor's maximised configure ($1 of them in all).
+wait_maximised() {
+  for _ in $(seq 100); do
+    [ "$(grep -c 'xdg_toplevel@[0-9]*\.configure(1024, 768' "$log")" -ge "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "$2: the compositor never maximised the window"
+}
+
+alive() {
+  kill -0 "$pid" 2>/dev/null || { wait "$pid"; fail "$1: the program ended (status $?): $(grep -v '^\[' "$log" | tail -3)"; }
+}
+
+log="$artifacts/kvotla-wayland.log"
+env -u DISPLAY WAYLAND_DISPLAY=kvotla-test WAYLAND_DEBUG=client "$program" 2>"$log" &
+pid=$!
+for _ in $(seq 100); do frame && break; sleep 0.1; done
+frame || fail "no window appeared on weston"
+alive "start"
+grep -q 'xdg_toplevel' "$log" || fail "the program did not start natively on Wayland"
+designed="${w}x$h"
+echo "   natively on Wayland, frame $designed at $x,$y"
+[ "$w" -ge 314 ] && [ "$w" -le 340 ] && [ "$h" -ge 130 ] && [ "$h" -le 180 ] || fail "frame $designed is not the designed 314x130 with a title bar"
+shot wayland-start
+
+echo "-- the title bar's maximise button"
+xdotool mousemove $((x + w - 40)) $((y + 14)) click 1
+wait_maximised 1 "maximise button"
+wait_frame "$designed" "after the maximise button"
+alive "maximise button"
+echo "   survived, back to $designed"
+
+echo "-- the compositor's maximise shortcut"
+xdotool mousemove $((x + 60)) $((y + h - 10)) click 1 # focus the window, on its background
+xdotool key super+shift+m
+wait_maximised 2 "maximise shortcut"
+wait_frame "$designed" "after the maximise shortcut"
+alive "maximise shortcut"
+echo "   survived, back to $designed"
+
+echo "-- the close button ends the program with status 0"
+frame
+xdotool mousemove $((x + w - 17)) $((y + 14)) click 1
+wait_gone "$pid"
+[ "$ended" = 0 ] || fail "closing gave status $ended: $(grep -v '^\[' "$log" | tail -3)"
+pid=""
+
+echo "-- what the program itself asks: maximise, full screen, a message box"
+env -u DISPLAY WAYLAND_DISPLAY=kvotla-test QT_QPA_PLATFORM=wayland "$window_tests" || fail "window tests on Wayland"
+echo "Wayland tier passed"

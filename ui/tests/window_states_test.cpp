@@ -1,0 +1,62 @@
+// What the program's own window must survive on whatever platform Qt is given: a maximise
+// and a full-screen request end at the designed size in the normal state, and a message box
+// opens and closes. Runs offscreen in the test suite, and natively on Wayland in the Wayland
+// tier, where a maximised state that the window does not fill ends the connection.
+#include "window_fixture.h"
+
+#include <QTest>
+
+class WindowStatesTest : public QObject {
+    Q_OBJECT
+
+    WindowFixture w;
+
+    // Asks for the state, and waits until the window has been in it (or the platform turned
+    // it down) and is back in its normal state at the designed size.
+    void SurviveRequest(Qt::WindowState state)
+    {
+        QWidget* window = w.window->Window();
+        const QSize designed = window->size();
+        StateSpy spy(window, state);
+        window->setWindowState(state);
+        QTRY_VERIFY_WITH_TIMEOUT(spy.seen, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->windowState() == Qt::WindowNoState, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), designed, 5000);
+        QVERIFY(window->isVisible());
+        // Still alive and answering: a keystroke updates the result.
+        w.Paste("ec1", "6");
+        QCOMPARE(w.Result(), QString("3"));
+    }
+
+    struct StateSpy : QObject {
+        StateSpy(QWidget* window, Qt::WindowState state) : state_(state) { window->installEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::WindowStateChange && (static_cast<QWidget*>(watched)->windowState() & state_))
+                seen = true;
+            return false;
+        }
+        Qt::WindowState state_;
+        bool seen = false;
+    };
+
+private slots:
+    void initTestCase() { PrepareApplication(); }
+    void init() { w.Open(); }
+    void cleanup() { w.Close(); }
+
+    void maximiseRequestEndsAtTheDesignedSize() { SurviveRequest(Qt::WindowMaximized); }
+    void fullScreenRequestEndsAtTheDesignedSize() { SurviveRequest(Qt::WindowFullScreen); }
+
+    void aMessageBoxOpensAndCloses()
+    {
+        QTest::mouseClick(w.Button(), Qt::LeftButton);
+        const QList<ShownBox> shown = w.boxes->Take();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].caption, QString("Kvotla"));
+        QVERIFY(shown[0].text.endsWith("СОКРАЩАЕМ ДРОБИ и делим!"));
+    }
+};
+
+QTEST_MAIN(WindowStatesTest)
+#include "window_states_test.moc"
