@@ -180,24 +180,76 @@ void WatchForDestroyedWindows()
     QCoreApplication::instance()->installNativeEventFilter(&watch);
 }
 
+namespace {
+
+// The X connection Qt uses, when the platform is X11 and the window has its native window.
+xcb_connection_t* X11Connection(const QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || window->internalWinId() == 0) return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    if (reply == nullptr) return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+} // namespace
+
+QMargins FrameBeforeMapping(QWidget* window)
+{
+    window->winId();
+    xcb_connection_t* connection = X11Connection(window);
+    if (connection == nullptr) return {};
+    const xcb_window_t id = xcb_window_t(window->internalWinId());
+    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || screen == nullptr) return {};
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // The window manager answers by setting the property; a short, bounded wait for it.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        if (reply != nullptr && xcb_get_property_value_length(reply) == 16) {
+            const auto* value = static_cast<const uint32_t*>(xcb_get_property_value(reply)); // left right top bottom
+            const QMargins margins{int(value[0]), int(value[2]), int(value[1]), int(value[3])};
+            std::free(reply);
+            return margins;
+        }
+        std::free(reply);
+        ::usleep(10000);
+    }
+    return {};
+}
+
 void OfferFixedWindowFunctions(QWidget* window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || window->internalWinId() == 0) return;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection(window);
     if (connection == nullptr) return;
-    const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-    if (atom == nullptr) return;
+    const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
+    if (motif == XCB_ATOM_NONE) return;
     // flags, functions, decorations, input mode, status: the Motif window manager's hints.
     enum : uint32_t { kFunctions = 1, kDecorations = 2 };
     enum : uint32_t { kMove = 4, kMinimize = 8, kClose = 32 };
     enum : uint32_t { kBorder = 2, kTitle = 8, kMenu = 16, kMinimizeButton = 32 };
     const uint32_t hints[5] = {kFunctions | kDecorations, kMove | kMinimize | kClose,
                                kBorder | kTitle | kMenu | kMinimizeButton, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()), atom->atom,
-                        atom->atom, 32, 5, hints);
-    std::free(atom);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()), motif, motif, 32,
+                        5, hints);
     xcb_flush(connection);
 }

@@ -15,6 +15,7 @@
 //   - WatchForDestroyedWindows arms the last of these.
 #pragma once
 
+#include <QMargins>
 #include <QStringList>
 
 QStringList PlatformOrder();
@@ -25,6 +26,9 @@ void WatchForDestroyedWindows();
 // (X11; elsewhere nothing): Qt always adds resizing to the window's Motif hints.
 class QWidget;
 void OfferFixedWindowFunctions(QWidget* window);
+// The frame the window manager will put around a window that is not mapped yet, asked of it
+// the way window managers offer (X11; elsewhere, or without an answer soon, empty margins).
+QMargins FrameBeforeMapping(QWidget* window);
 // Leaves the start-up phase: from here on stderr is back, and a platform message is no
 // longer start-up noise.
 void DisplayOpened();

@@ -76,7 +76,7 @@ TForm::TForm(const WindowDescription& description)
     window_->setBackgroundRole(QPalette::Button);
     window_->setAutoFillBackground(true);
     window_->SetDesignedSize(QSize(Scaled(description.ClientWidth, scale_), Scaled(description.ClientHeight, scale_)));
-    window_->move(OnScreen(QPoint(description.Left, description.Top), window_->size()));
+    window_->Place(OnScreen(QPoint(description.Left, description.Top), window_->size()));
 }
 
 TForm::~TForm()
@@ -92,8 +92,10 @@ QWidget* TForm::Window() const
 
 void TForm::Show()
 {
-    window_->show();
+    // Before the window is mapped: a window manager that sees the hints change afterwards
+    // decorates the window anew and may shift it by its frame.
     window_->OfferWindowFunctions();
+    window_->show();
     window_->activateWindow();
 }
 

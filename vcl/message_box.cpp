@@ -1,6 +1,7 @@
 #include "vcl/message_box.h"
 
 #include "vcl/application.h"
+#include "vcl/display.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -42,19 +43,33 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (const QScreen* screen = this->screen()) {
-            QRect frame = geometry().marginsAdded(frameMargins());
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        Centre();
     }
 
 private:
-    QMargins frameMargins() const
+    void Centre()
     {
-        const QMargins own(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                           frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-        return own.isNull() ? frame_ : own;
+        const QScreen* screen = this->screen();
+        if (screen == nullptr) return;
+        const QMargins margins = FrameMargins();
+        QRect frame = geometry().marginsAdded(margins);
+        frame.moveCenter(screen->availableGeometry().center());
+        // The client area's place, not the frame's: Qt then asks the window manager to keep
+        // the client exactly there (static gravity), and the frame falls where it should.
+        setGeometry(frame.marginsRemoved(margins));
+    }
+
+    QMargins FrameMargins()
+    {
+        const QRect frame = frameGeometry(), client = geometry();
+        if (frame == client) {
+            // Not mapped yet: ask the window manager what frame a dialog gets (it may differ
+            // from the owner's), else go by the owner's.
+            const QMargins asked = FrameBeforeMapping(this);
+            return asked.isNull() ? frame_ : asked;
+        }
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
     }
 
     QMargins frame_;

@@ -23,8 +23,12 @@ class WindowStatesTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(window->windowState() == Qt::WindowNoState, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(window->size(), designed, 5000);
         QVERIFY(window->isVisible());
-        // Still alive and answering: a keystroke updates the result.
-        w.Paste("ec1", "6");
+        // Still alive and answering: a keystroke updates the result. (Typed, not pasted: Qt's
+        // Wayland clipboard keeps what it was given past the end of the program.)
+        QLineEdit* numerator = w.Edit("ec1");
+        numerator->setFocus(Qt::TabFocusReason);
+        numerator->selectAll();
+        QTest::keyClicks(numerator, "6");
         QCOMPARE(w.Result(), QString("3"));
     }
 
