@@ -18,6 +18,7 @@ packages=(
   xvfb xauth x11-utils                              # the installed program in a real X window
   openbox icewm xdotool wmctrl xclip imagemagick    # the real-desktop tiers: window managers, driving, screenshots
   weston                                            # the Wayland tier: a compositor nested in Xvfb
+  dbus at-spi2-core gir1.2-atspi-2.0 orca           # the accessibility tier: the AT-SPI bus and a screen reader
 )
 
 missing=()

@@ -3,6 +3,8 @@
 #include "fraction/fraction.h"
 #include "vcl/dialogs.h"
 
+#include <string>
+
 Tfrm* frm = nullptr;
 
 namespace {
@@ -12,10 +14,23 @@ const char* const kResetText = "1";
 const char* const kAbout = "Новосибирск, Квотлин К., 2003, гр. ПМ-11\rСОКРАЩАЕМ ДРОБИ и делим!";
 const char* const kDedication = "Зуве Ш.";
 const uint16_t kSpaceKey = 32;
+
+// While the error path puts the inputs back to "1", the result changes too; the message box
+// has already told the user what happened, so that change is not announced as well.
+int resetting = 0;
+
+// What a screen reader says of the result side: "результат: 3 / 4", or "результат: 3".
+std::string SpokenResult()
+{
+    std::string spoken = "результат: " + frm->ec2->Text();
+    if (frm->ez2->Visible()) spoken += " / " + frm->ez2->Text();
+    return spoken;
+}
 } // namespace
 
 void Calculate()
 {
+    const std::string spokenBefore = SpokenResult();
     FractionOutcome outcome;
     try {
         const int32_t numerator = StrToInt(frm->ec1->Text());
@@ -26,8 +41,10 @@ void Calculate()
     } catch (const EConvertError&) {
         ShowMessage(kNotUnderstood);
         // Each reset that changes a text runs Calculate again before it returns.
+        ++resetting;
         frm->ec1->SetText(kResetText);
         frm->ez1->SetText(kResetText);
+        --resetting;
         return;
     }
 
@@ -41,6 +58,8 @@ void Calculate()
         frm->ec2->SetText(IntToStr(outcome.Numerator));
         frm->ez2->SetText(IntToStr(outcome.Denominator));
     }
+    // The result is spoken while the focus stays in the input, once, and only if it changed.
+    if (const std::string spoken = SpokenResult(); resetting == 0 && spoken != spokenBefore) frm->Announce(spoken);
 }
 
 void Tfrm::ec1Change(TObject*)

@@ -5,7 +5,9 @@
 // Text that is not a number brings up a message and sets both inputs back to "1"; those
 // resets run Calculate again through the inputs' change notifications. A zero denominator
 // and -2147483648 over -1 are not caught here: they reach the general error report, and
-// the window keeps what it showed.
+// the window keeps what it showed. A result that changed is announced to screen readers
+// ("результат: 3 / 4"), except while the error path resets the inputs: its message box has
+// said it.
 #pragma once
 
 #include "vcl/form.h"

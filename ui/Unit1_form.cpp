@@ -31,7 +31,8 @@ const ControlRecord<Tfrm> kControls[] = {
                      .AccessibleName = "Числитель результата"},
     ButtonRecord<Tfrm>{.Name = "Button1", .Field = &Tfrm::Button1, .Bounds = {296, 0, 17, 17}, .Caption = "?",
                        .Bold = true, .TabOrder = 4, .OnClick = &Tfrm::Button1Click,
-                       .OnKeyDown = &Tfrm::Button1KeyDown},
+                       .OnKeyDown = &Tfrm::Button1KeyDown, .AccessibleName = "О программе",
+                       .AccessibleDescription = "Об авторе; пробел — посвящение"},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "vcl/form.h"
 
+#include "vcl/accessibility.h"
 #include "vcl/application.h"
 #include "vcl/widgets.h"
 
@@ -70,6 +71,8 @@ TForm::TForm(const WindowDescription& description)
 {
     window_->setObjectName(FromUtf8(description.Name));
     window_->setWindowTitle(FromUtf8(description.Caption));
+    InstallAccessibilityRoles();
+    announcer_ = new Announcer(window_.get());
     // Task bars that show the icon name, and minimised windows, say the application's title.
     window_->setWindowIconText(QString::fromStdString(Application->Title()));
     window_->setFont(MakeFont(font_, scale_));
@@ -127,10 +130,18 @@ TShape* TForm::AddShape(std::string_view name, TBounds bounds, int penWidth)
     return shape;
 }
 
-TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_view caption, bool bold)
+void TForm::Announce(const std::string& text)
+{
+    announcer_->Announce(QString::fromStdString(text));
+}
+
+TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_view caption, bool bold,
+                          std::string_view accessibleName, std::string_view accessibleDescription)
 {
     auto* widget = new ButtonWidget(FromUtf8(caption), window_.get());
     Place(widget, name, bounds);
+    widget->setAccessibleName(FromUtf8(accessibleName));
+    widget->setAccessibleDescription(FromUtf8(accessibleDescription));
     widget->setFont(MakeFont({font_.Family, font_.PixelHeight, bold}, scale_));
     auto control = std::make_unique<TButton>(widget);
     TButton* button = control.get();

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class Announcer;
 class FormWindow;
 class QWidget;
 
@@ -46,12 +47,17 @@ public:
 
     void Show();
 
+    // Tells a screen reader the text once, in passing, while the focus stays where it is
+    // (a result that changed, say). Nothing changes on the screen.
+    void Announce(const std::string& text);
+
     // Controls are made in creation order; a later control lies above an earlier one.
     // An edit's text is in place before anyone can attach OnChange, so creating it
     // raises nothing.
     TEdit* AddEdit(std::string_view name, TBounds bounds, std::string_view text, std::string_view accessibleName);
     TShape* AddShape(std::string_view name, TBounds bounds, int penWidth);
-    TButton* AddButton(std::string_view name, TBounds bounds, std::string_view caption, bool bold);
+    TButton* AddButton(std::string_view name, TBounds bounds, std::string_view caption, bool bold,
+                       std::string_view accessibleName = {}, std::string_view accessibleDescription = {});
 
     // Tab goes through the controls in this order; the first has the focus at start.
     void SetTabOrder(const std::vector<TControl*>& order);
@@ -65,5 +71,6 @@ private:
     FontDescription font_;
     double scale_;
     std::unique_ptr<FormWindow> window_;
+    Announcer* announcer_ = nullptr; // owned by the window
     std::vector<std::unique_ptr<TControl>> controls_;
 };

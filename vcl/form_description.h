@@ -53,6 +53,8 @@ struct ButtonRecord {
     TabIndex TabOrder;
     void (Form::*OnClick)(TObject*) = nullptr;
     void (Form::*OnKeyDown)(TObject*, uint16_t&, TShiftState) = nullptr;
+    std::string_view AccessibleName = {};        // what a screen reader calls it
+    std::string_view AccessibleDescription = {};  // and what it adds on request
 };
 
 template <class Form>
@@ -73,7 +75,8 @@ void CreateControls(Form& form, std::span<const ControlRecord<Form>> records)
             if (auto handler = edit->OnChange) control->OnChange = [&form, handler](TObject* sender) { (form.*handler)(sender); };
             tabStops.emplace_back(edit->TabOrder.Value, control);
         } else if (const auto* button = std::get_if<ButtonRecord<Form>>(&record)) {
-            TButton* control = form.AddButton(button->Name, button->Bounds, button->Caption, button->Bold);
+            TButton* control = form.AddButton(button->Name, button->Bounds, button->Caption, button->Bold,
+                                              button->AccessibleName, button->AccessibleDescription);
             form.*(button->Field) = control;
             if (auto handler = button->OnClick) control->OnClick = [&form, handler](TObject* sender) { (form.*handler)(sender); };
             if (auto handler = button->OnKeyDown)

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The accessibility tier: Kvotla on Xvfb in a D-Bus session with the AT-SPI bus, read and
+# driven as a screen reader would (accessibility.py), then the same typing heard through
+# Orca itself, whose speech goes to its debug log (no sound device).
+#   accessibility.sh KVOTLA ARTIFACT_DIR        (run inside dbus-run-session)
+program=$1
+artifacts=$2
+caption="ДЕЛИТЕЛЬ ДРОБЕЙ!"
+here=$(dirname "$0")
+source "$here/session.sh"
+export LANG=C.UTF-8
+# Qt asks the session whether assistive technology is on; a fresh session says no.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "FAILED: no D-Bus session: run me in dbus-run-session" >&2; exit 1; }
+
+start_x openbox
+log="$artifacts/kvotla.log"
+"$program" 2>"$log" &
+pid=$!
+window=$(wait_window "$caption") || fail "the window did not appear"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+
+echo "-- the tree and the announcements, over AT-SPI"
+/usr/bin/python3 "$here/accessibility.py" "$pid" || fail "accessibility checks"
+wmctrl -ic "$window"
+wait_gone "$pid"
+[ "$ended" = 0 ] || fail "closing gave status $ended: $(cat "$log")"
+
+echo "-- heard through Orca: type 6 over 8"
+# Orca's speech goes nowhere (-d speech: no speech server, no sound device) but every
+# utterance is still written to its debug log as "SPEECH OUTPUT".
+orca_log="$artifacts/orca-debug.log"
+rm -f "$orca_log"
+prefs=$(mktemp -d)
+cp "$here/orca-customizations.py" "$prefs/"
+HOME=$prefs orca --replace -u "$prefs" -d speech -d braille -d braille-monitor --debug-file="$orca_log" \
+  >"$artifacts/orca.out" 2>&1 &
+orca_pid=$!
+heard() { grep -F "SPEECH OUTPUT: '$1" "$orca_log" >/dev/null 2>&1; }
+wait_heard() {
+  for _ in $(seq 200); do heard "$1" && return 0; sleep 0.05; done
+  return 1
+}
+for _ in $(seq 200); do grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null && break; sleep 0.05; done
+grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null || fail "Orca did not start: $(tail -3 "$artifacts/orca.out")"
+"$program" 2>"$log" &
+pid=$!
+window=$(wait_window "$caption") || fail "the window did not appear under Orca"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+wait_heard "Числитель" || fail "Orca never announced the numerator's box"
+xdotool type --delay 50 6
+wait_heard "notification результат: 3." || fail "Orca did not speak the whole result 3"
+xdotool key Tab
+wait_heard "Знаменатель" || fail "Orca never announced the denominator's box"
+xdotool type --delay 50 8
+wait_heard "notification результат: 3 / 4" || fail "Orca did not speak the result 3 / 4"
+grep -F "SPEECH OUTPUT" "$orca_log" | sed "s/.*SPEECH OUTPUT: /   Orca: /; s/{'established'.*//"
+wmctrl -ic "$window"
+wait_gone "$pid"
+kill "$orca_pid" 2>/dev/null
+wait "$orca_pid" 2>/dev/null
+[ "$ended" = 0 ] || fail "closing under Orca gave status $ended: $(cat "$log")"
+stop_x
+echo "accessibility tier passed"
