@@ -8,8 +8,6 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <QImage>
-#include <QPixmap>
 
 #include <cstdlib>
 
@@ -79,12 +77,10 @@ void TApplication::SetDesktopEntry(const std::string& id)
 
 void TApplication::SetIcon(const std::string& folder)
 {
-    // Read as PNG by name: left to guess the format, Qt would load every image plugin it
-    // has (the SVG renderer among them) to ask each whether it can read the file.
+    // Each size is read only when the desktop asks for it.
     QIcon icon;
     const QDir images(QString::fromStdString(folder), QStringLiteral("*.png"));
-    for (const QString& file : images.entryList(QDir::Files, QDir::Name))
-        icon.addPixmap(QPixmap::fromImage(QImage(images.filePath(file), "PNG")));
+    for (const QString& file : images.entryList(QDir::Files, QDir::Name)) icon.addFile(images.filePath(file));
     QApplication::setWindowIcon(icon);
 }
 
