@@ -3,7 +3,8 @@
 # or a process with a deadline; none is a bare sleep.
 #   start_x WM            Xvfb on a free display, with WM (openbox, icewm or none)
 #   stop_x                ends the window manager and the server
-#   wait_window NAME      prints the id of the first visible window whose name is NAME
+#   wait_window NAME [N]  prints the id of the first visible window whose name is NAME,
+#                         polling N times (200: 10 s)
 #   wait_gone PID         waits for the process to end; its exit status is in $ended
 #   shot NAME             keeps a screenshot of the whole screen in $artifacts/NAME.png
 #   fail MESSAGE          keeps a screenshot, says what failed, and ends the tier
@@ -54,7 +55,7 @@ stop_x() {
 
 wait_window() {
   local id
-  for _ in $(seq 200); do
+  for _ in $(seq "${2:-200}"); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05

@@ -43,23 +43,13 @@ text_of_focused_box() {
 # Closes every message box that appears, until none has for a while; prints how many.
 close_boxes() {
   local count=0 box
-  while box=$(wait_window_briefly Kvotla); do
+  while box=$(wait_window Kvotla 20); do
     count=$((count + 1))
     check_box "$box"
     xdotool key Return
     for _ in $(seq 100); do xdotool search --onlyvisible --name '^Kvotla$' | grep -qx "$box" || break; sleep 0.05; done
   done
   echo "$count"
-}
-
-wait_window_briefly() {
-  local id
-  for _ in $(seq 20); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.05
-  done
-  return 1
 }
 
 # The centre of the work area (the screen less panels such as icewm's task bar).
@@ -98,9 +88,15 @@ check_box() {
 for wm in openbox icewm; do
   echo "-- $wm"
   start_x "$wm"
-  xmessage -name other -title other "another window" &
-  other_pid=$!
-  other=$(wait_window other) || fail "$wm: xmessage did not appear"
+  # Another window to switch to and back from; a second try if the first never maps.
+  other=""
+  for _ in 1 2; do
+    xmessage -name other -title other "another window" 2>>"$artifacts/xmessage.log" &
+    other_pid=$!
+    other=$(wait_window other 100) && break
+    kill "$other_pid" 2>/dev/null
+  done
+  [ -n "$other" ] || fail "$wm: xmessage did not appear: $(tail -3 "$artifacts/xmessage.log")"
   log=$(mktemp)
   "$program" 2>"$log" &
   pid=$!
