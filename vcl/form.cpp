@@ -79,7 +79,7 @@ TForm::TForm(const WindowDescription& description)
     window_->setBackgroundRole(QPalette::Button);
     window_->setAutoFillBackground(true);
     window_->SetDesignedSize(QSize(Scaled(description.ClientWidth, scale_), Scaled(description.ClientHeight, scale_)));
-    window_->Place(OnScreen(QPoint(description.Left, description.Top), window_->size()));
+    window_->move(OnScreen(QPoint(description.Left, description.Top), window_->size()));
 }
 
 TForm::~TForm()

@@ -114,25 +114,6 @@ void FormWindow::SetDesignedSize(QSize size)
     }
 }
 
-void FormWindow::Place(QPoint framePosition)
-{
-    placement_ = framePosition;
-    // Qt places the frame there before the window manager has told it how large the frame
-    // is; once it knows, it may shift the window by the frame a second time (seen with
-    // openbox and icewm). A few corrections, and no more, in case a window manager insists.
-    placementCorrections_ = 3;
-    move(framePosition);
-}
-
-void FormWindow::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    const bool frameKnown = frameGeometry() != geometry();
-    if (placementCorrections_ == 0 || !frameKnown || frameGeometry().topLeft() == placement_) return;
-    --placementCorrections_;
-    QMetaObject::invokeMethod(this, [this] { move(placement_); }, Qt::QueuedConnection);
-}
-
 void FormWindow::OfferWindowFunctions()
 {
     if (!wayland_) winId(); // the native window, made now so that it can carry the hints

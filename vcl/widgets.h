@@ -63,21 +63,16 @@ class FormWindow : public QWidget {
 public:
     FormWindow();
     void SetDesignedSize(QSize size);
-    // Where the window's frame goes, on screens that let a program place its windows.
-    void Place(QPoint framePosition);
     // Before it is shown: tells the window manager which functions apply (X11 only).
     void OfferWindowFunctions();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     bool wayland_;
     QSize designed_;
-    QPoint placement_;
-    int placementCorrections_ = 0;
     bool backToNormal_ = false;
 };

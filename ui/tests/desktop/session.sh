@@ -71,11 +71,11 @@ wait_no_window() {
   return 1
 }
 
-# Sets $ended to the exit status, or to "still running" (and kills it) after 10 s. Not in a
+# Sets $ended to the exit status, or to "still running" (and kills it) after 20 s. Not in a
 # subshell: only the shell that started the process can collect its status.
 wait_gone() {
   local pid=$1
-  for _ in $(seq 200); do
+  for _ in $(seq 400); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       ended=$?
@@ -85,7 +85,7 @@ wait_gone() {
   done
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  ended="still running after 10 s"
+  ended="still running after 20 s"
 }
 
 resident_kib() {

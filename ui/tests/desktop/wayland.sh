@@ -64,13 +64,22 @@ wait_frame() {
   fail "$2: the window is ${w:-?}x${h:-?}, not $1"
 }
 
-# Waits until the log shows the compositor's maximised configure ($1 of them in all).
-wait_maximised() {
-  for _ in $(seq 100); do
-    [ "$(grep -c 'xdg_toplevel@[0-9]*\.configure(1024, 768' "$log")" -ge "$1" ] && return 0
-    sleep 0.05
+maximised_count() { grep -c 'xdg_toplevel@[0-9]*\.configure(1024, 768' "$log"; }
+
+# Does what the remaining arguments say until the log shows the compositor's maximised
+# configure ($1 of them in all): up to three times, since a click or a key that lands while
+# the compositor is still busy with the last request may be lost.
+until_maximised() {
+  local wanted=$1 what=$2
+  shift 2
+  for _ in 1 2 3; do
+    "$@"
+    for _ in $(seq 50); do
+      [ "$(maximised_count)" -ge "$wanted" ] && return 0
+      sleep 0.05
+    done
   done
-  fail "$2: the compositor never maximised the window"
+  fail "$what: the compositor never maximised the window"
 }
 
 alive() {
@@ -90,23 +99,31 @@ echo "   natively on Wayland, frame $designed at $x,$y"
 shot wayland-start
 
 echo "-- the title bar's maximise button"
-xdotool mousemove $((x + w - 40)) $((y + 14)) click 1
-wait_maximised 1 "maximise button"
+until_maximised 1 "maximise button" xdotool mousemove $((x + w - 40)) $((y + 14)) click 1
 wait_frame "$designed" "after the maximise button"
 alive "maximise button"
 echo "   survived, back to $designed"
 
 echo "-- the compositor's maximise shortcut"
-xdotool mousemove $((x + 60)) $((y + h - 10)) click 1 # focus the window, on its background
-xdotool key super+shift+m
-wait_maximised 2 "maximise shortcut"
+shortcut() {
+  xdotool mousemove $((x + 60)) $((y + h - 10)) click 1 # focus the window, on its background
+  xdotool key super+shift+m
+}
+until_maximised 2 "maximise shortcut" shortcut
 wait_frame "$designed" "after the maximise shortcut"
 alive "maximise shortcut"
 echo "   survived, back to $designed"
 
 echo "-- the close button ends the program with status 0"
-frame
-xdotool mousemove $((x + w - 17)) $((y + 14)) click 1
+# A click that lands while the compositor is still busy with the last request may be lost:
+# the button is clicked again, up to three times, until the program has ended.
+for _ in 1 2 3; do
+  wait_frame "$designed" "before closing"
+  xdotool mousemove $((x + w - 17)) $((y + 14)) click 1
+  # Gone from the screen (the process may take a moment more to end), or clicked again.
+  for _ in $(seq 60); do frame && [ "${w}x$h" = "$designed" ] || break; sleep 0.05; done
+  frame && [ "${w}x$h" = "$designed" ] || break
+done
 wait_gone "$pid"
 [ "$ended" = 0 ] || fail "closing gave status $ended: $(grep -v '^\[' "$log" | tail -3)"
 pid=""
