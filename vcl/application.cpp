@@ -104,7 +104,7 @@ void TApplication::HandleException(const std::string& message)
 {
     std::string shown = message;
     if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.') shown += '.';
-    RunMessageBox(QString::fromStdString(shown), QMessageBox::Critical);
+    RunMessageBox(QString::fromStdString(title_), QString::fromStdString(shown), QMessageBox::Critical);
 }
 
 std::string MissingDisplayReason()

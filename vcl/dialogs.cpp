@@ -1,8 +1,9 @@
 #include "vcl/dialogs.h"
 
+#include "vcl/application.h"
 #include "vcl/message_box.h"
 
 void ShowMessage(const std::string& text)
 {
-    RunMessageBox(QString::fromStdString(text), QMessageBox::NoIcon);
+    RunMessageBox(QString::fromStdString(Application->Title()), QString::fromStdString(text), QMessageBox::NoIcon);
 }

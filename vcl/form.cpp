@@ -63,7 +63,8 @@ double ScaleForResolution(int designPixelHeight, double logicalDpi)
 }
 
 TForm::TForm(const WindowDescription& description)
-    : font_(description.Font),
+    : fontFamily_(description.Font.Family),
+      fontPixelHeight_(description.Font.PixelHeight),
       scale_(ScaleForResolution(description.Font.PixelHeight,
                                 QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY()
                                                                  : 96.0)),
@@ -75,7 +76,7 @@ TForm::TForm(const WindowDescription& description)
     announcer_ = new Announcer(window_.get());
     // Task bars that show the icon name, and minimised windows, say the application's title.
     window_->setWindowIconText(QString::fromStdString(Application->Title()));
-    window_->setFont(MakeFont(font_, scale_));
+    window_->setFont(MakeFont({fontFamily_, fontPixelHeight_, description.Font.Bold}, scale_));
     window_->setBackgroundRole(QPalette::Button);
     window_->setAutoFillBackground(true);
     window_->SetDesignedSize(QSize(Scaled(description.ClientWidth, scale_), Scaled(description.ClientHeight, scale_)));
@@ -142,7 +143,7 @@ TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_vie
     Place(widget, name, bounds);
     widget->setAccessibleName(FromUtf8(accessibleName));
     widget->setAccessibleDescription(FromUtf8(accessibleDescription));
-    widget->setFont(MakeFont({font_.Family, font_.PixelHeight, bold}, scale_));
+    widget->setFont(MakeFont({fontFamily_, fontPixelHeight_, bold}, scale_));
     auto control = std::make_unique<TButton>(widget);
     TButton* button = control.get();
     controls_.push_back(std::move(control));

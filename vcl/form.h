@@ -68,7 +68,8 @@ public:
 private:
     void Place(QWidget* widget, std::string_view name, TBounds bounds) const;
 
-    FontDescription font_;
+    std::string fontFamily_; // a copy: the description need not outlive the form
+    int fontPixelHeight_;
     double scale_;
     std::unique_ptr<FormWindow> window_;
     Announcer* announcer_ = nullptr; // owned by the window

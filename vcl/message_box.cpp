@@ -1,6 +1,5 @@
 #include "vcl/message_box.h"
 
-#include "vcl/application.h"
 #include "vcl/display.h"
 
 #include <QApplication>
@@ -95,12 +94,12 @@ QString WithLineFeeds(QString text)
 
 } // namespace
 
-void RunMessageBox(const QString& text, QMessageBox::Icon icon)
+void RunMessageBox(const QString& caption, const QString& text, QMessageBox::Icon icon)
 {
     // The window that was active gets the keyboard back once the box is closed, even where
     // no window manager hands it back (the offscreen platform, bare X servers).
     const QPointer<QWidget> previous = OwnerWindow();
-    CentredMessageBox box(icon, QString::fromStdString(Application->Title()), WithLineFeeds(text), previous);
+    CentredMessageBox box(icon, caption, WithLineFeeds(text), previous);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
