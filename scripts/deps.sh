@@ -19,6 +19,7 @@ packages=(
   openbox icewm xdotool wmctrl xclip imagemagick    # the real-desktop tiers: window managers, driving, screenshots
   weston                                            # the Wayland tier: a compositor nested in Xvfb
   dbus at-spi2-core gir1.2-atspi-2.0 orca           # the accessibility tier: the AT-SPI bus and a screen reader
+  g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64    # the Windows builds, and their tests under Wine
 )
 
 missing=()

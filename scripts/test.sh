@@ -2,8 +2,11 @@
 # Builds Kvotla and runs every test, headless:
 #   1. build/           the ordinary build: unit, window, replay and packaging tests;
 #   2. build-sanitize/  clang with AddressSanitizer, UBSan and leak detection: the same tests,
-#                       plus a bounded libFuzzer run of the arithmetic.
-# Installs what the machine lacks first. Extra arguments go to both ctest runs.
+#                       plus a bounded libFuzzer run of the arithmetic;
+#   3. build-windows-x64/, build-windows-x86/  the Windows programs (MinGW-w64): the x64 ones'
+#                       tests run under Wine, the x86 ones are built and checked, not run
+#                       (this machine's kernel runs no 32-bit code).
+# Installs what the machine lacks first. Extra arguments go to every ctest run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,3 +30,19 @@ cmake -S . -B build-sanitize -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER=clang++ \
       -DKVOTLA_SANITIZE=ON -DKVOTLA_FUZZ=ON -DKVOTLA_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" "$@"
+
+echo "== Windows builds"
+cmake --preset windows-x64 -Wno-dev >/dev/null
+cmake --build build-windows-x64 -j "$jobs"
+# Wine keeps its Windows in the build tree, asks for no Mono or Gecko, and needs no display
+# for these console programs.
+WINEPREFIX="$PWD/build-windows-x64/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" \
+  env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir build-windows-x64 --output-on-failure -j "$jobs" "$@"
+cmake --preset windows-x86 -Wno-dev >/dev/null
+cmake --build build-windows-x86 -j "$jobs"
+for program in build-windows-x86/fraction/tests/fraction_tests.exe build-windows-x86/fuzz/fraction_fuzz_replay.exe; do
+  bash packaging/check_windows_binary.sh "$program" PE32
+done
+for program in build-windows-x64/fraction/tests/fraction_tests.exe build-windows-x64/fuzz/fraction_fuzz_replay.exe; do
+  bash packaging/check_windows_binary.sh "$program" PE32+
+done
