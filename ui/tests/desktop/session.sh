@@ -35,16 +35,20 @@ start_x() {
   export DISPLAY=":$(cat "$display_file")"
   rm -f "$display_file"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-  if [ "$wm" != none ]; then
-    "$wm" >/dev/null 2>&1 &
+  [ "$wm" = none ] && return 0
+  # A window manager announces itself on the root window once it manages. Rarely one does
+  # not come up on a loaded machine; it gets a second start, and its complaints are kept.
+  for _ in 1 2; do
+    "$wm" >>"$artifacts/$wm.log" 2>&1 &
     wm_pid=$!
-    # A window manager announces itself on the root window once it manages.
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$wm_pid" 2>/dev/null || break
       sleep 0.05
     done
-    fail "$wm did not start"
-  fi
+    kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  done
+  fail "$wm did not start: $(tail -3 "$artifacts/$wm.log")"
 }
 
 stop_x() {
