@@ -4,7 +4,8 @@
 # fall back to, keep its size, and survive a click on the title bar's maximise button and
 # the compositor's maximise shortcut, ending at its designed size each time; then close
 # with status 0. WINDOW_TESTS (a Qt test program) runs on the same compositor for what
-# only the program can ask: a maximise and a full-screen request, and a message box.
+# only the program can ask: a maximise and a full-screen request, and a message box. Last,
+# the compositor dies under the program: one line and status 1.
 #   wayland.sh KVOTLA WINDOW_TESTS ARTIFACT_DIR
 program=$1
 window_tests=$2
@@ -130,4 +131,19 @@ pid=""
 
 echo "-- what the program itself asks: maximise, full screen, a message box"
 env -u DISPLAY WAYLAND_DISPLAY=kvotla-test QT_QPA_PLATFORM=wayland "$window_tests" || fail "window tests on Wayland"
+
+echo "-- the compositor dies: one line and status 1"
+log="$artifacts/kvotla-compositor-dies.log"
+env -u DISPLAY WAYLAND_DISPLAY=kvotla-test "$program" 2>"$log" &
+pid=$!
+for _ in $(seq 100); do frame && break; sleep 0.1; done
+frame || fail "no window appeared on weston"
+kill "$weston_pid"
+wait "$weston_pid" 2>/dev/null
+weston_pid=""
+wait_gone "$pid"
+pid=""
+[ "$ended" = 1 ] && [ "$(grep -c . "$log")" = 1 ] && grep -q "connection to the display was lost" "$log" ||
+  fail "when weston died: status $ended, $(cat "$log")"
+echo "   $(cat "$log")"
 echo "Wayland tier passed"
