@@ -1,6 +1,6 @@
 // Text <-> number conversions. The parser goes in stages (spaces, sign, prefix, digits) and
 // checks for overflow before each multiply, so no step can leave 32 bits.
-#include "fraction.h"
+#include "fraction/fraction.h"
 
 #include <algorithm>
 #include <charconv>

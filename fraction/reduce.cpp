@@ -2,7 +2,7 @@
 // case: one hardware remainder answers "whole?" and doubles as Euclid's first step, and the
 // binary method finishes the greatest common divisor in a few dozen cheap, branch-light
 // steps for any pair. The window never waits for it.
-#include "fraction.h"
+#include "fraction/fraction.h"
 
 #include <algorithm>
 #include <bit>
