@@ -40,9 +40,9 @@ WINEPREFIX="$PWD/build-windows-x64/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscore
   env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir build-windows-x64 --output-on-failure -j "$jobs" "$@"
 cmake --preset windows-x86 -Wno-dev >/dev/null
 cmake --build build-windows-x86 -j "$jobs"
-for program in build-windows-x86/fraction/tests/fraction_tests.exe build-windows-x86/fuzz/fraction_fuzz_replay.exe; do
-  bash packaging/check_windows_binary.sh "$program" PE32
-done
-for program in build-windows-x64/fraction/tests/fraction_tests.exe build-windows-x64/fuzz/fraction_fuzz_replay.exe; do
-  bash packaging/check_windows_binary.sh "$program" PE32+
+for build_and_format in "build-windows-x86 PE32" "build-windows-x64 PE32+"; do
+  read -r build format <<<"$build_and_format"
+  for program in fraction/tests/fraction_tests.exe fuzz/fraction_fuzz_replay.exe; do
+    bash packaging/check_windows_binary.sh "$build/$program" "$format"
+  done
 done

@@ -9,16 +9,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include <cstdlib>
-
-namespace {
-
-bool EnvironmentHas(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-} // namespace
 
 // Never destroyed: exit handlers may run after the toolkit is gone (a library that ends the
 // process with exit()), and the forms must not be torn down then. Run() frees them while
@@ -105,11 +95,4 @@ void TApplication::HandleException(const std::string& message)
     std::string shown = message;
     if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.') shown += '.';
     RunMessageBox(QString::fromStdString(title_), QString::fromStdString(shown), QMessageBox::Critical);
-}
-
-std::string MissingDisplayReason()
-{
-    if (EnvironmentHas("QT_QPA_PLATFORM") || EnvironmentHas("DISPLAY") || EnvironmentHas("WAYLAND_DISPLAY"))
-        return {};
-    return "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
 }

@@ -61,6 +61,7 @@ private:
 
 extern TApplication* const Application;
 
-// Why no window can be opened here (no display to open it on), or an empty text when one
-// can. Checked before Initialize, because Qt aborts the process instead of reporting it.
+// Why no window can be opened here (no display is named at all), or an empty text when one
+// may be. A display that is named but cannot be opened is reported by Initialize, in one
+// line, and ends the program.
 std::string MissingDisplayReason();

@@ -1,5 +1,7 @@
 #include "vcl/display.h"
 
+#include "vcl/application.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,7 +22,6 @@ namespace {
 // Any screen the program runs on leaves at least this much room, in logical pixels, for a
 // window with its frame: a scale that would leave less is no real screen's.
 const double kLeastLogicalWidth = 480, kLeastLogicalHeight = 360;
-const double kMostScale = 4.0;
 
 bool starting = true;
 QtMessageHandler previousHandler = nullptr;
@@ -84,7 +85,6 @@ void DisplayMessageHandler(QtMsgType type, const QMessageLogContext& context, co
         EndWithOneLine("the connection to the display was lost; closing");
     }
     if (previousHandler) previousHandler(type, context, message);
-    else qt_message_output(type, context, message); // unreachable: Qt's default is always there
 }
 
 // Another X client destroying one of our windows: Qt would carry on without the window.
@@ -126,6 +126,14 @@ double XftDpi(xcb_connection_t* connection, const xcb_screen_t* screen)
 
 } // namespace
 
+std::string MissingDisplayReason()
+{
+    if (!Environment("QT_QPA_PLATFORM").empty() || !Environment("DISPLAY").empty() ||
+        !Environment("WAYLAND_DISPLAY").empty())
+        return {};
+    return "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
 QStringList PlatformOrder()
 {
     QStringList order;
@@ -148,7 +156,7 @@ void LimitScreenScale()
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
         const double dpi = screen != nullptr ? XftDpi(connection, screen) : 0;
         if (dpi > 0) {
-            const double most = std::max(1.0, std::min({kMostScale, screen->width_in_pixels / kLeastLogicalWidth,
+            const double most = std::max(1.0, std::min({kMostScreenScale, screen->width_in_pixels / kLeastLogicalWidth,
                                                         screen->height_in_pixels / kLeastLogicalHeight}));
             const double asked = dpi / 96.0;
             if (asked > most) qputenv("QT_SCALE_FACTOR", QByteArray::number(most / asked, 'g', 6));
@@ -182,10 +190,12 @@ void WatchForDestroyedWindows()
 
 namespace {
 
-// The X connection Qt uses, when the platform is X11 and the window has its native window.
-xcb_connection_t* X11Connection(const QWidget* window)
+// The X connection Qt uses, when the platform is X11; the window gets its native window now,
+// so that it can be given properties before it is shown.
+xcb_connection_t* X11Connection(QWidget* window)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || window->internalWinId() == 0) return nullptr;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    window->winId();
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
 }
@@ -204,7 +214,6 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 
 QMargins FrameBeforeMapping(QWidget* window)
 {
-    window->winId();
     xcb_connection_t* connection = X11Connection(window);
     if (connection == nullptr) return {};
     const xcb_window_t id = xcb_window_t(window->internalWinId());

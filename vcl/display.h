@@ -18,6 +18,9 @@
 #include <QMargins>
 #include <QStringList>
 
+// No real screen asks for more than four times the design size (384 dpi).
+inline constexpr double kMostScreenScale = 4.0;
+
 QStringList PlatformOrder();
 void LimitScreenScale();
 void GuardDisplayFaults();

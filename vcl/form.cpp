@@ -2,6 +2,7 @@
 
 #include "vcl/accessibility.h"
 #include "vcl/application.h"
+#include "vcl/display.h"
 #include "vcl/widgets.h"
 
 #include <QGuiApplication>
@@ -15,8 +16,6 @@ QString FromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
-
-const double kMostScale = 4.0;
 
 int Scaled(int pixels, double scale)
 {
@@ -57,7 +56,7 @@ double ScaleForResolution(int designPixelHeight, double logicalDpi)
     if (designPixelHeight <= 0 || !(logicalDpi > 0)) return 1.0;
     // No real screen asks for more than four times the design (384 dpi); a setting that
     // does would only make a window too large to show, or to allocate.
-    const double dpi = std::min(logicalDpi, kMostScale * 96.0);
+    const double dpi = std::min(logicalDpi, kMostScreenScale * 96.0);
     const long scaledHeight = std::lround(designPixelHeight * dpi / 96.0);
     return double(std::max(scaledHeight, 1L)) / designPixelHeight;
 }
@@ -98,7 +97,7 @@ void TForm::Show()
 {
     // Before the window is mapped: a window manager that sees the hints change afterwards
     // decorates the window anew and may shift it by its frame.
-    window_->OfferWindowFunctions();
+    OfferFixedWindowFunctions(window_.get());
     window_->show();
     window_->activateWindow();
 }

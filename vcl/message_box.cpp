@@ -10,12 +10,11 @@
 
 namespace {
 
-// The frame a window manager adds around the owner window: the box will get the same one,
-// but only after it is mapped, too late to centre it by.
-QMargins FrameOf(const QWidget* owner)
+// The frame the window manager has put around a window: none until it is mapped.
+QMargins FrameOf(const QWidget* window)
 {
-    if (owner == nullptr) return {};
-    const QRect frame = owner->frameGeometry(), client = owner->geometry();
+    if (window == nullptr) return {};
+    const QRect frame = window->frameGeometry(), client = window->geometry();
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
 }
@@ -26,7 +25,7 @@ QMargins FrameOf(const QWidget* owner)
 class CentredMessageBox : public QMessageBox {
 public:
     CentredMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
-        : QMessageBox(icon, caption, text, QMessageBox::Ok, owner), frame_(FrameOf(owner))
+        : QMessageBox(icon, caption, text, QMessageBox::Ok, owner), ownerFrame_(FrameOf(owner))
     {
         if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
             // Title bars use a font of the window manager's; twice the width in ours, plus
@@ -60,18 +59,14 @@ private:
 
     QMargins FrameMargins()
     {
-        const QRect frame = frameGeometry(), client = geometry();
-        if (frame == client) {
-            // Not mapped yet: ask the window manager what frame a dialog gets (it may differ
-            // from the owner's), else go by the owner's.
-            const QMargins asked = FrameBeforeMapping(this);
-            return asked.isNull() ? frame_ : asked;
-        }
-        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                frame.bottom() - client.bottom()};
+        if (const QMargins own = FrameOf(this); !own.isNull()) return own;
+        // Not mapped yet: ask the window manager what frame a dialog gets (it may differ
+        // from the owner's), else go by the owner's.
+        const QMargins asked = FrameBeforeMapping(this);
+        return asked.isNull() ? ownerFrame_ : asked;
     }
 
-    QMargins frame_;
+    QMargins ownerFrame_;
 };
 
 // The window a box belongs to: the active one, or, while the activation is still on its way

@@ -1,11 +1,9 @@
 #include "vcl/widgets.h"
 
-#include "vcl/display.h"
 #include "vcl/virtual_keys.h"
 
-#include <QGuiApplication>
-
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -112,12 +110,6 @@ void FormWindow::SetDesignedSize(QSize size)
     } else {
         setFixedSize(size);
     }
-}
-
-void FormWindow::OfferWindowFunctions()
-{
-    if (!wayland_) winId(); // the native window, made now so that it can carry the hints
-    OfferFixedWindowFunctions(this);
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event)

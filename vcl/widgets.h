@@ -52,8 +52,8 @@ protected:
 
 // The top-level window of a form: it keeps its designed size, whatever the window system or
 // another program asks of it.
-//  - X11 and others: a fixed size, offered to the window manager without the resize
-//    function, and put back if a resize request gets through anyway.
+//  - X11 and others: a fixed size (which the form offers the window manager without the
+//    resize function), put back if a resize request gets through anyway.
 //  - Wayland: Qt's own title bar draws a maximise button whatever the flags, and with a
 //    maximum size set, Qt acknowledges the compositor's maximised state and then cannot
 //    fill it, which ends the connection. So there the window has a minimum size only,
@@ -63,8 +63,6 @@ class FormWindow : public QWidget {
 public:
     FormWindow();
     void SetDesignedSize(QSize size);
-    // Before it is shown: tells the window manager which functions apply (X11 only).
-    void OfferWindowFunctions();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -63,6 +63,7 @@ private slots:
             QCOMPARE(Accessible(w.Control(name))->role(), QAccessible::Separator);
     }
 
+    // The names a screen reader says.
     void everyControlHasASpokenName_data()
     {
         QTest::addColumn<QString>("control");

@@ -130,14 +130,6 @@ private slots:
         QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
     }
 
-    void inputsHaveRussianAccessibleNames()
-    {
-        QCOMPARE(w.Edit("ec1")->accessibleName(), QString("Числитель"));
-        QCOMPARE(w.Edit("ez1")->accessibleName(), QString("Знаменатель"));
-        QCOMPARE(w.Edit("ec2")->accessibleName(), QString("Числитель результата"));
-        QCOMPARE(w.Edit("ez2")->accessibleName(), QString("Знаменатель результата"));
-    }
-
     void everyChangeUpdatesTheResult_data()
     {
         QTest::addColumn<QStringList>("steps");
