@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,11 @@ std::string TriedDisplays()
 
 [[noreturn]] void EndWithOneLine(const std::string& line)
 {
+    // Qt's Wayland plugin reads the connection on a thread of its own, so the main thread and
+    // that one may both see it break: the first says so and ends the process, the other waits.
+    static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+    if (ending.test_and_set())
+        for (;;) ::pause();
     RestoreStderr();
     std::fprintf(stderr, "kvotla: %s\n", line.c_str());
     std::fflush(stderr);
