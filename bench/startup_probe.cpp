@@ -6,6 +6,7 @@
 //   startup_probe svg-icon   Kvotla's window with the icon made from the SVG, as before
 #include "ui/Unit1.h"
 #include "vcl/application.h"
+#include "vcl/testing_qt.h"
 
 #include <QApplication>
 #include <QFile>
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
         else QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
         Application->CreateForm(frm);
         frm->Show();
-        shown = frm->Window();
+        shown = NativeWindow(*frm);
     } else {
         std::fprintf(stderr, "usage: startup_probe least|kvotla|svg-icon\n");
         return 2;

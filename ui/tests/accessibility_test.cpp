@@ -43,7 +43,7 @@ private slots:
     {
         w.Open();
         spy.announced.clear();
-        QWidget* announcer = w.Control("announcer");
+        QWidget* announcer = NativeAnnouncer(*w.window);
         QVERIFY(announcer != nullptr);
         QVERIFY(announcer->isHidden()); // nothing announced at start
         announcer->installEventFilter(&spy);
@@ -52,7 +52,7 @@ private slots:
 
     void theWindowIsAFrameNamedByItsCaption()
     {
-        QAccessibleInterface* window = Accessible(w.window->Window());
+        QAccessibleInterface* window = Accessible(w.Window());
         QCOMPARE(window->role(), QAccessible::Window);
         QCOMPARE(window->text(QAccessible::Name), QString("ДЕЛИТЕЛЬ ДРОБЕЙ!"));
     }
@@ -112,15 +112,15 @@ private slots:
             w.Paste(step.left(equals).toLatin1().constData(), step.mid(equals + 1));
         }
         QCOMPARE(spy.announced, spoken);
-        QCOMPARE(w.boxes->Take().size(), boxes);
+        QCOMPARE(w.TakeSummaries().size(), boxes);
     }
 
     void announcingShowsNothing()
     {
-        const QImage before = w.window->Window()->grab().toImage();
+        const QImage before = w.Window()->grab().toImage();
         w.window->Announce("результат: 7");
         QCOMPARE(spy.announced, QStringList{"результат: 7"});
-        QCOMPARE(w.window->Window()->grab().toImage(), before);
+        QCOMPARE(w.Window()->grab().toImage(), before);
         QCOMPARE(QApplication::focusWidget(), w.Edit("ec1"));
     }
 };

@@ -13,7 +13,6 @@
 //
 // The seed is printed first, so a failure replays with --seed. Peak resident memory is
 // printed at 2,000 events and at the end (at least 20,000 events), and must stay within 5%.
-#include "box_watcher.h"
 #include "window_fixture.h"
 #include "fraction/fraction.h"
 #include "ui/Unit1.h"
@@ -115,8 +114,13 @@ public:
     bool Run(int events);
 
 private:
-    QLineEdit* Edit(const char* name) const { return window_->Window()->findChild<QLineEdit*>(name); }
-    QWidget* Control(const char* name) const { return window_->Window()->findChild<QWidget*>(name); }
+    QWidget* Control(const char* name) const
+    {
+        for (const auto& control : window_->Controls())
+            if (control->Name() == name) return NativeWidget(*control);
+        return nullptr;
+    }
+    QLineEdit* Edit(const char* name) const { return qobject_cast<QLineEdit*>(Control(name)); }
     Action Pick();
     void Predict(const Action& action, QWidget* focus);
     QString Shadow(QLineEdit* real, const Action& action);
@@ -282,7 +286,7 @@ QString Soak::Mismatch(const QStringList& shownBoxes) const
         return "window " + seen.Describe() + " (ez2 '" + seen.ez2 + "'), model " + model_.Describe() + " (ez2 '" +
                model_.ez2 + "')";
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus->window() != window_->Window())
+    if (!focus || focus->window() != NativeWindow(*window_))
         return "the window lost the focus to " + (focus ? focus->objectName() + " in " + focus->window()->objectName() : "nothing");
     if (!expectedFocus_.isEmpty() && focus->objectName() != expectedFocus_)
         return "focus on " + focus->objectName() + ", expected " + expectedFocus_;
@@ -294,11 +298,11 @@ bool Soak::Run(int events)
     window_ = std::make_unique<Tfrm>();
     frm = window_.get();
     window_->Show();
-    if (!QTest::qWaitForWindowActive(window_->Window())) {
+    if (!QTest::qWaitForWindowActive(NativeWindow(*window_))) {
         std::fprintf(stderr, "soak: the window never became active\n");
         return false;
     }
-    BoxWatcher boxes;
+    vcltest::BoxWatcher boxes;
     QMap<QString, int> boxCounts; // what the stream exercised, printed at the end
     std::deque<QString> recent;
     uint64_t peakAtEarly = 0;
@@ -312,7 +316,8 @@ bool Soak::Run(int events)
 
         recent.push_back(QString::number(event) + ": " + action.Describe());
         if (recent.size() > 15) recent.pop_front();
-        const QStringList shown = boxes.TakeSummaries();
+        QStringList shown;
+        for (const std::string& box : boxes.TakeSummaries()) shown << QString::fromStdString(box);
         for (const QString& box : shown) ++boxCounts[box.section('\n', 0, 0)];
         const QString mismatch = Mismatch(shown);
         if (!mismatch.isEmpty()) {

@@ -1,79 +1,64 @@
 #include "window_fixture.h"
 
-#include "vcl/application.h"
-
-#include <QApplication>
-#include <QClipboard>
 #include <QTest>
 
 void PrepareApplication()
 {
-    InstallTestMessageHandler();
-    Application->Initialize();
-    Application->SetTitle("Kvotla");
-    Application->SetToolkitLanguage("ru");
+    vcltest::StartApplication();
 }
 
 void WindowFixture::Open()
 {
-    boxes = std::make_unique<BoxWatcher>();
+    boxes = std::make_unique<vcltest::BoxWatcher>();
     window = std::make_unique<Tfrm>();
     frm = window.get();
-    window->Show();
-    // Wayland lets no client activate its own window; there the compositor decides.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        QVERIFY(QTest::qWaitForWindowExposed(window->Window()));
-    else
-        QVERIFY(QTest::qWaitForWindowActive(window->Window()));
+    QVERIFY(vcltest::ShowAndWait(*window));
 }
 
 void WindowFixture::Close()
 {
-    const QStringList unexpected = boxes->TakeSummaries();
+    const QStringList unexpected = TakeSummaries();
     frm = nullptr;
     window.reset();
     boxes.reset();
     QVERIFY2(unexpected.isEmpty(), qPrintable("boxes nobody checked: " + unexpected.join("; ")));
 }
 
+QStringList WindowFixture::TakeSummaries() const
+{
+    QStringList summaries;
+    for (const std::string& summary : boxes->TakeSummaries()) summaries << QString::fromStdString(summary);
+    return summaries;
+}
+
 QWidget* WindowFixture::Control(const char* name) const
 {
-    return window->Window()->findChild<QWidget*>(name);
+    for (const auto& control : window->Controls())
+        if (control->Name() == name) return NativeWidget(*control);
+    return nullptr;
 }
 
 QLineEdit* WindowFixture::Edit(const char* name) const
 {
-    return window->Window()->findChild<QLineEdit*>(name);
-}
-
-QPushButton* WindowFixture::Button() const
-{
-    return window->Window()->findChild<QPushButton*>("Button1");
+    return qobject_cast<QLineEdit*>(Control(name));
 }
 
 void WindowFixture::Paste(const char* name, const QString& text) const
 {
-    QLineEdit* edit = Edit(name);
-    edit->setFocus(Qt::MouseFocusReason);
-    edit->selectAll();
-    if (text.isEmpty()) {
-        QTest::keyClick(edit, Qt::Key_Delete);
-        return;
-    }
-    QApplication::clipboard()->setText(text);
-    QTest::keySequence(edit, QKeySequence::Paste);
+    for (const auto& control : window->Controls())
+        if (auto* edit = dynamic_cast<TEdit*>(control.get()); edit != nullptr && edit->Name() == name)
+            return vcltest::Paste(*edit, text.toStdString());
+    QFAIL(name);
 }
 
 QString WindowFixture::Result() const
 {
-    const bool denominatorShown = !Control("ez2")->isHidden();
-    const bool barShown = !Control("lin")->isHidden();
-    if (denominatorShown != barShown) return "inconsistent: ez2 and lin differ in visibility";
-    if (!denominatorShown) return Edit("ec2")->text();
-    return Edit("ec2")->text() + "/" + Edit("ez2")->text();
+    const QString numerator = QString::fromStdString(window->ec2->Text());
+    if (!window->ez2->Visible()) return numerator;
+    return numerator + "/" + QString::fromStdString(window->ez2->Text());
 }
 
 QString WindowFixture::Inputs() const
 {
-    return Edit("ec1")->text() + "/" + Edit("ez1")->text();
+    return QString::fromStdString(window->ec1->Text() + "/" + window->ez1->Text());
 }

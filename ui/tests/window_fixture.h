@@ -1,12 +1,15 @@
-// Test support for the main window: a fresh frm for each test, shown on the offscreen
-// platform, with a watcher that reads and closes every message box.
+// Test support for the Qt-only tests of the main window: a fresh frm for each test, shown on
+// the offscreen platform, with a watcher that reads and closes every message box. The
+// window's behaviour on every platform is tested in behaviour_test.cpp.
 #pragma once
 
-#include "box_watcher.h"
 #include "ui/Unit1.h"
+#include "vcl/testing.h"
+#include "vcl/testing_qt.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -18,21 +21,25 @@ public:
     // Closes the window; fails the test if any box was shown that nobody took.
     void Close();
 
-    QLineEdit* Edit(const char* name) const;
-    QPushButton* Button() const;
+    QWidget* Window() const { return NativeWindow(*window); }
+    QLineEdit* Edit(const TEdit* edit) const { return NativeEdit(*edit); }
+    QPushButton* Button() const { return NativeButton(*window->Button1); }
+    // A control's widget by the control's name, or nullptr.
     QWidget* Control(const char* name) const;
+    QLineEdit* Edit(const char* name) const;
 
     // Replaces a box's whole text in one change, as pasting over a selection does.
     void Paste(const char* name, const QString& text) const;
-
-    // "3/4" for a fraction (with ez2 and lin visible), "3" for a whole number (both hidden),
-    // or "inconsistent: ..." when the two result controls disagree.
+    // "3/4" for a fraction, "3" for a whole number.
     QString Result() const;
     // "6/8": the two inputs.
     QString Inputs() const;
 
+    // What each box showed since the last call, as "Kvotla | info | text".
+    QStringList TakeSummaries() const;
+
     std::unique_ptr<Tfrm> window;
-    std::unique_ptr<BoxWatcher> boxes;
+    std::unique_ptr<vcltest::BoxWatcher> boxes;
 };
 
 // Once per test program: the application title, and the trap for exceptions in Qt's loop.

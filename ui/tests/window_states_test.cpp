@@ -15,7 +15,7 @@ class WindowStatesTest : public QObject {
     // it down) and is back in its normal state at the designed size.
     void SurviveRequest(Qt::WindowState state)
     {
-        QWidget* window = w.window->Window();
+        QWidget* window = w.Window();
         const QSize designed = window->size();
         StateSpy spy(window, state);
         window->setWindowState(state);
@@ -25,11 +25,12 @@ class WindowStatesTest : public QObject {
         QVERIFY(window->isVisible());
         // Still alive and answering: a keystroke updates the result. (Typed, not pasted: Qt's
         // Wayland clipboard keeps what it was given past the end of the program.)
-        QLineEdit* numerator = w.Edit("ec1");
+        QLineEdit* numerator = w.Edit(frm->ec1);
         numerator->setFocus(Qt::TabFocusReason);
         numerator->selectAll();
         QTest::keyClicks(numerator, "6");
-        QCOMPARE(w.Result(), QString("3"));
+        QCOMPARE(frm->ec2->Text(), std::string("3"));
+        QVERIFY(!frm->ez2->Visible());
     }
 
     struct StateSpy : QObject {
@@ -55,10 +56,10 @@ private slots:
     void aMessageBoxOpensAndCloses()
     {
         QTest::mouseClick(w.Button(), Qt::LeftButton);
-        const QList<ShownBox> shown = w.boxes->Take();
+        const QStringList shown = w.TakeSummaries();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].caption, QString("Kvotla"));
-        QVERIFY(shown[0].text.endsWith("СОКРАЩАЕМ ДРОБИ и делим!"));
+        QVERIFY(shown[0].startsWith("Kvotla | info | "));
+        QVERIFY(shown[0].endsWith("СОКРАЩАЕМ ДРОБИ и делим!"));
     }
 };
 

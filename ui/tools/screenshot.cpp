@@ -4,9 +4,10 @@
 // the offscreen one at twice the pixel density.
 #include "ui/Unit1.h"
 #include "vcl/application.h"
+#include "vcl/testing.h"
+#include "vcl/testing_qt.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QTest>
 
@@ -25,16 +26,14 @@ int main(int argc, char** argv)
     auto window = std::make_unique<Tfrm>();
     frm = window.get();
     window->Show();
-    if (!QTest::qWaitForWindowExposed(window->Window())) return 1;
-    frm->ec1->SetText("6");
-    frm->ez1->SetText("8");
-    // The focus in the denominator with the cursor after the 8, as if just typed.
-    auto* denominator = window->Window()->findChild<QLineEdit*>("ez1");
-    denominator->setFocus();
-    denominator->deselect();
-    denominator->end(false);
-    QApplication::processEvents();
-    if (!window->Window()->grab().save(QString::fromLocal8Bit(argv[1]))) {
+    if (!QTest::qWaitForWindowExposed(NativeWindow(*window))) return 1;
+    // Typed as a user would: 6 over the selected numerator, then 8 in the denominator, the
+    // cursor after it.
+    vcltest::Type("6");
+    vcltest::Press(vcltest::Key::Tab);
+    vcltest::Type("8");
+    vcltest::ProcessEvents();
+    if (!NativeWindow(*window)->grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "kvotla_screenshot: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -1,11 +1,12 @@
 // The widget layer on its own: change notifications, the handler boundary, message boxes,
 // the button's keys and the shapes' paint.
-#include "box_watcher.h"
 #include "vcl/application.h"
 #include "vcl/dialogs.h"
 #include "vcl/form.h"
 #include "vcl/form_description.h"
-#include "vcl/virtual_keys.h"
+#include "vcl/testing.h"
+#include "vcl/testing_qt.h"
+#include "virtual_keys.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -51,9 +52,10 @@ class VclTest : public QObject {
     TEdit* first = nullptr;
     TEdit* second = nullptr;
     TButton* button = nullptr;
-    std::unique_ptr<BoxWatcher> boxes;
+    std::unique_ptr<vcltest::BoxWatcher> boxes;
 
-    QLineEdit* LineEdit(TEdit* edit) { return static_cast<QLineEdit*>(edit->Widget()); }
+    QLineEdit* LineEdit(TEdit* edit) { return NativeEdit(*edit); }
+    QStringList Summaries() { QStringList list; for (const std::string& s : boxes->TakeSummaries()) list << QString::fromStdString(s); return list; }
 
 private slots:
     void initTestCase()
@@ -70,14 +72,14 @@ private slots:
         second = form->AddEdit("second", {8, 40, 100, 21}, "2", "Второе");
         button = form->AddButton("button", {150, 8, 17, 17}, "?", true);
         form->SetTabOrder({first, second, button});
-        boxes = std::make_unique<BoxWatcher>();
+        boxes = std::make_unique<vcltest::BoxWatcher>();
         form->Show();
-        QVERIFY(QTest::qWaitForWindowActive(form->Window()));
+        QVERIFY(QTest::qWaitForWindowActive(NativeWindow(*form)));
     }
 
     void cleanup()
     {
-        const QStringList unexpected = boxes->TakeSummaries();
+        const QStringList unexpected = Summaries();
         QVERIFY2(unexpected.isEmpty(), qPrintable("boxes nobody checked: " + unexpected.join("; ")));
         boxes.reset();
         form.reset();
@@ -182,7 +184,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), LineEdit(second));
         QCOMPARE(LineEdit(second)->selectedText(), QString("2"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), button->Widget());
+        QCOMPARE(QApplication::focusWidget(), NativeWidget(*button));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), LineEdit(first));
     }
@@ -208,20 +210,20 @@ private slots:
         QFETCH(QString, shown);
         first->OnChange = [&](TObject*) { throw std::runtime_error(message.toStdString()); };
         first->SetText("3");
-        const QList<ShownBox> shownBoxes = boxes->Take();
-        QCOMPARE(shownBoxes.size(), 1);
-        QCOMPARE(shownBoxes[0].text, shown);
-        QCOMPARE(shownBoxes[0].caption, QString("Kvotla"));
-        QCOMPARE(shownBoxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(shownBoxes[0].buttonCount, 1);
+        const std::vector<vcltest::ShownBox> shownBoxes = boxes->Take();
+        QCOMPARE(shownBoxes.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(shownBoxes[0].text), shown);
+        QCOMPARE(shownBoxes[0].caption, std::string("Kvotla"));
+        QVERIFY(shownBoxes[0].icon == vcltest::BoxIcon::Error);
+        QCOMPARE(shownBoxes[0].buttons, 1);
         QCOMPARE(first->Text(), std::string("3")); // the change itself stands
     }
 
     void anythingThrownIsCaughtAndTheLoopCarriesOn()
     {
         button->OnClick = [](TObject*) { throw ThrowsInt{}; };
-        QTest::mouseClick(button->Widget(), Qt::LeftButton);
-        QCOMPARE(boxes->TakeSummaries(), QStringList{"Kvotla | error | Unknown error."});
+        QTest::mouseClick(NativeWidget(*button), Qt::LeftButton);
+        QCOMPARE(Summaries(), QStringList{"Kvotla | error | Unknown error."});
         int changes = 0;
         first->OnChange = [&](TObject*) { ++changes; };
         QTest::keyClicks(LineEdit(first), "5");
@@ -233,19 +235,19 @@ private slots:
     void showMessageShowsPlainTextCaptionedWithTheTitle()
     {
         ShowMessage("Первая строка\rВторая <b>строка</b>");
-        const QList<ShownBox> shownBoxes = boxes->Take();
-        QCOMPARE(shownBoxes.size(), 1);
-        QCOMPARE(shownBoxes[0].caption, QString("Kvotla"));
-        QCOMPARE(shownBoxes[0].text, QString("Первая строка\nВторая <b>строка</b>"));
-        QCOMPARE(shownBoxes[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(shownBoxes[0].buttonCount, 1);
+        const std::vector<vcltest::ShownBox> shownBoxes = boxes->Take();
+        QCOMPARE(shownBoxes.size(), size_t(1));
+        QCOMPARE(shownBoxes[0].caption, std::string("Kvotla"));
+        QCOMPARE(shownBoxes[0].text, std::string("Первая строка\nВторая <b>строка</b>"));
+        QVERIFY(shownBoxes[0].icon == vcltest::BoxIcon::None);
+        QCOMPARE(shownBoxes[0].buttons, 1);
     }
 
     void escapeClosesAMessageToo()
     {
-        boxes = std::make_unique<BoxWatcher>(Qt::Key_Escape);
+        boxes = std::make_unique<vcltest::BoxWatcher>(vcltest::Key::Escape);
         ShowMessage("Escape");
-        QCOMPARE(boxes->TakeSummaries(), QStringList{"Kvotla | info | Escape"});
+        QCOMPARE(Summaries(), QStringList{"Kvotla | info | Escape"});
     }
 
     // --- the button ---
@@ -256,7 +258,7 @@ private slots:
         int clicks = 0;
         button->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { keys << key; };
         button->OnClick = [&](TObject*) { ++clicks; };
-        auto* push = static_cast<QPushButton*>(button->Widget());
+        auto* push = static_cast<QPushButton*>(NativeWidget(*button));
         push->setFocus();
         QTest::keyPress(push, Qt::Key_Space);
         QTest::keyPress(push, Qt::Key_Space); // a second press counts again
@@ -275,7 +277,7 @@ private slots:
             QCOMPARE(sender, button);
             ++clicks;
         };
-        QTest::mouseClick(button->Widget(), Qt::LeftButton);
+        QTest::mouseClick(NativeWidget(*button), Qt::LeftButton);
         QCOMPARE(clicks, 1);
     }
 
@@ -286,9 +288,9 @@ private slots:
         button->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState shift) {
             if (key < 0x10 || key > 0x12) keys.append({key, shift});
         };
-        button->Widget()->setFocus();
-        QTest::keyClick(button->Widget(), Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
-        QTest::keyClick(button->Widget(), Qt::Key_F5, Qt::AltModifier);
+        NativeWidget(*button)->setFocus();
+        QTest::keyClick(NativeWidget(*button), Qt::Key_A, Qt::ShiftModifier | Qt::ControlModifier);
+        QTest::keyClick(NativeWidget(*button), Qt::Key_F5, Qt::AltModifier);
         QCOMPARE(keys.size(), 2);
         QCOMPARE(keys[0].first, uint16_t('A'));
         QCOMPARE(keys[0].second, ssShift | ssCtrl);
@@ -323,8 +325,8 @@ private slots:
         TShape* thin = form->AddShape("thin", {20, 80, 50, 1}, 1);
         TShape* thick = form->AddShape("thick", {100, 80, 50, 1}, 10);
         TShape* box = form->AddShape("box", {160, 70, 30, 20}, 2);
-        for (TShape* shape : {thin, thick, box}) shape->Widget()->show();
-        const QImage image = form->Window()->grab().toImage();
+        for (TShape* shape : {thin, thick, box}) NativeWidget(*shape)->show();
+        const QImage image = NativeWindow(*form)->grab().toImage();
         const qreal ratio = image.devicePixelRatio();
         auto pixel = [&](int x, int y) { return image.pixelColor(QPoint(int(x * ratio), int(y * ratio))); };
         QCOMPARE(pixel(20, 80), QColor(Qt::black));

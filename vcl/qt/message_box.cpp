@@ -1,6 +1,6 @@
-#include "vcl/message_box.h"
+#include "message_box.h"
 
-#include "vcl/display.h"
+#include "display.h"
 
 #include <QApplication>
 #include <QGridLayout>

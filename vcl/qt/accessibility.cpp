@@ -1,6 +1,6 @@
-#include "vcl/accessibility.h"
+#include "accessibility.h"
 
-#include "vcl/widgets.h"
+#include "widgets.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,19 +1,17 @@
 // TButton: a push button with a caption.
 //
-// OnClick runs when the button is pressed by mouse or keyboard. OnKeyDown runs once for
-// each key pressed while the button has the focus (auto-repeat does not raise it again),
-// with the Windows virtual key code of the key.
+// OnClick runs when the button is pressed by mouse or keyboard (Enter, or keypad Enter).
+// OnKeyDown runs once for each key pressed while the button has the focus (auto-repeat does
+// not raise it again), with the Windows virtual key code of the key.
 // Space is taken by OnKeyDown alone: it never presses the button, so a handler that opens
 // a modal box on Space cannot leave the button stuck down or raise a click as well.
 #pragma once
 
 #include "vcl/control.h"
 
-class ButtonWidget;
-
 class TButton : public TControl {
 public:
-    explicit TButton(ButtonWidget* widget);
+    TButton(std::string name, std::unique_ptr<ControlPeer> peer);
 
     TNotifyEvent OnClick;
     TKeyEvent OnKeyDown;

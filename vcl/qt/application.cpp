@@ -1,7 +1,10 @@
 #include "vcl/application.h"
 
-#include "vcl/display.h"
-#include "vcl/message_box.h"
+#include "display.h"
+#include "message_box.h"
+#include "peers.h"
+#include "report_text.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,13 +12,12 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-
 // Never destroyed: exit handlers may run after the toolkit is gone (a library that ends the
 // process with exit()), and the forms must not be torn down then. Run() frees them while
 // Qt is still there.
 TApplication* const Application = new TApplication;
 
-TApplication::TApplication() = default;
+TApplication::TApplication() : peer_(std::make_unique<ApplicationPeer>()) {}
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize()
@@ -34,7 +36,7 @@ void TApplication::Initialize()
     static int argc = int(arguments.size());
     LimitScreenScale();
     GuardDisplayFaults();
-    ownApplication_ = std::make_unique<QApplication>(argc, argv.data());
+    peer_->ownApplication = std::make_unique<QApplication>(argc, argv.data());
     DisplayOpened();
     WatchForDestroyedWindows();
     if (!title_.empty()) QApplication::setApplicationName(QString::fromStdString(title_));
@@ -44,7 +46,7 @@ void TApplication::SetTitle(const std::string& title)
 {
     title_ = title;
     // Task bars that show the icon name, and minimised windows, say the title too.
-    for (const auto& form : forms_) form->Window()->setWindowIconText(QString::fromStdString(title));
+    for (const auto& form : forms_) form->Peer().window->setWindowIconText(QString::fromStdString(title));
     // The application name becomes the window class the task bar groups by. The display
     // name is left alone: Qt would append it to every window's caption.
     if (QApplication::instance() != nullptr) QApplication::setApplicationName(QString::fromStdString(title));
@@ -55,9 +57,9 @@ void TApplication::SetToolkitLanguage(const std::string& language)
     auto translator = std::make_unique<QTranslator>();
     const QString name = QStringLiteral("qtbase_") + QString::fromStdString(language);
     if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return; // English stays
-    if (translator_) QCoreApplication::removeTranslator(translator_.get());
+    if (peer_->translator) QCoreApplication::removeTranslator(peer_->translator.get());
     QCoreApplication::installTranslator(translator.get());
-    translator_ = std::move(translator);
+    peer_->translator = std::move(translator);
 }
 
 void TApplication::SetDesktopEntry(const std::string& id)
@@ -87,12 +89,10 @@ void TApplication::Run()
     }
     // Widgets must go before the Qt application that they belong to.
     forms_.clear();
-    ownApplication_.reset();
+    peer_->ownApplication.reset();
 }
 
 void TApplication::HandleException(const std::string& message)
 {
-    std::string shown = message;
-    if (!shown.empty() && static_cast<unsigned char>(shown.back()) > '.') shown += '.';
-    RunMessageBox(QString::fromStdString(title_), QString::fromStdString(shown), QMessageBox::Critical);
+    RunMessageBox(QString::fromStdString(title_), QString::fromStdString(ErrorReportText(message)), QMessageBox::Critical);
 }

@@ -6,5 +6,5 @@
 
 class TShape : public TControl {
 public:
-    explicit TShape(QWidget* widget);
+    using TControl::TControl;
 };

@@ -1,6 +1,6 @@
-#include "vcl/widgets.h"
+#include "widgets.h"
 
-#include "vcl/virtual_keys.h"
+#include "virtual_keys.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>

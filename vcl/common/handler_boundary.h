@@ -1,8 +1,10 @@
-// The one place where the program's handlers meet Qt's event loop.
+// The one place where the program's handlers meet the platform's event loop. Internal to
+// the layer.
 //
 // Every handler the layer calls goes through InvokeHandler. An exception escaping the
 // handler stops here and goes to Application->HandleException (the general error report);
-// it never unwinds through a Qt frame, which would be undefined behaviour.
+// it never unwinds through the platform's frames (Qt's, or a Windows window procedure),
+// which would be undefined behaviour.
 #pragma once
 
 #include <functional>

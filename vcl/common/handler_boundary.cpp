@@ -1,4 +1,4 @@
-#include "vcl/handler_boundary.h"
+#include "handler_boundary.h"
 
 #include "vcl/application.h"
 

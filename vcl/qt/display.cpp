@@ -1,4 +1,4 @@
-#include "vcl/display.h"
+#include "display.h"
 
 #include "vcl/application.h"
 

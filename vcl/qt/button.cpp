@@ -1,10 +1,12 @@
 #include "vcl/button.h"
 
-#include "vcl/handler_boundary.h"
-#include "vcl/widgets.h"
+#include "handler_boundary.h"
+#include "peers.h"
+#include "widgets.h"
 
-TButton::TButton(ButtonWidget* widget) : TControl(widget)
+TButton::TButton(std::string name, std::unique_ptr<ControlPeer> peer) : TControl(std::move(name), std::move(peer))
 {
+    auto* widget = static_cast<ButtonWidget*>(Peer().widget); // the form makes every button's widget one
     QObject::connect(widget, &QPushButton::clicked, widget, [this] {
         if (OnClick) InvokeHandler([this] { OnClick(this); });
     });

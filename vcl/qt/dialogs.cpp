@@ -1,7 +1,7 @@
 #include "vcl/dialogs.h"
 
 #include "vcl/application.h"
-#include "vcl/message_box.h"
+#include "message_box.h"
 
 void ShowMessage(const std::string& text)
 {

@@ -1,4 +1,4 @@
-#include "vcl/virtual_keys.h"
+#include "virtual_keys.h"
 
 uint16_t VirtualKeyFromQt(int qtKey)
 {

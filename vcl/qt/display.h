@@ -15,11 +15,10 @@
 //   - WatchForDestroyedWindows arms the last of these.
 #pragma once
 
+#include "screen_scale.h"
+
 #include <QMargins>
 #include <QStringList>
-
-// No real screen asks for more than four times the design size (384 dpi).
-inline constexpr double kMostScreenScale = 4.0;
 
 QStringList PlatformOrder();
 void LimitScreenScale();

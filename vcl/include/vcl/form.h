@@ -5,6 +5,7 @@
 // 96 dpi; on a screen whose logical resolution differs, the font is scaled by the ratio of
 // the resolutions and every size by the ratio of the scaled font to the designed one, so
 // text keeps its room. The window cannot be resized or maximised; it can be minimised.
+// The description's texts are copied: it need not outlive the form.
 #pragma once
 
 #include "vcl/button.h"
@@ -16,9 +17,8 @@
 #include <string_view>
 #include <vector>
 
-class Announcer;
-class FormWindow;
-class QWidget;
+// The platform's window behind a TForm; each backend defines it.
+class FormPeer;
 
 struct FontDescription {
     std::string_view Family; // tried first; a Cyrillic-capable sans-serif stands in for it
@@ -62,16 +62,27 @@ public:
     // Tab goes through the controls in this order; the first has the focus at start.
     void SetTabOrder(const std::vector<TControl*>& order);
 
-    QWidget* Window() const;
+    // The factor the design is scaled by on this screen (1 at 96 dpi).
     double Scale() const { return scale_; }
+    const std::string& Name() const { return name_; }
+    // Every control, in creation order.
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+    FormPeer& Peer() const { return *peer_; }
 
 private:
-    void Place(QWidget* widget, std::string_view name, TBounds bounds) const;
+    template <class Control>
+    Control* Keep(std::unique_ptr<Control> control);
 
-    std::string fontFamily_; // a copy: the description need not outlive the form
-    int fontPixelHeight_;
-    double scale_;
-    std::unique_ptr<FormWindow> window_;
-    Announcer* announcer_ = nullptr; // owned by the window
+    std::string name_;
+    double scale_ = 1.0;
+    std::unique_ptr<FormPeer> peer_;
     std::vector<std::unique_ptr<TControl>> controls_;
 };
+
+template <class Control>
+Control* TForm::Keep(std::unique_ptr<Control> control)
+{
+    Control* kept = control.get();
+    controls_.push_back(std::move(control));
+    return kept;
+}

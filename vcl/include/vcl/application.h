@@ -1,6 +1,6 @@
 // TApplication: the program's application object, reached through the global Application.
 //
-//   Application->Initialize();            // the Qt application, unless one exists already
+//   Application->Initialize();            // the platform's side, unless it exists already
 //   Application->SetTitle("Kvotla");      // task bar name and every message box's caption
 //   Application->CreateForm(frm);         // the first form created is the main form
 //   Application->Run();                   // until the main form closes; then frees the forms
@@ -8,6 +8,8 @@
 // HandleException is the general error report: a modal box with an error icon, captioned
 // with the title, holding the message with "." appended when its last character sorts
 // after "."; the event loop then carries on.
+//
+// Two backends implement it: Qt 6 Widgets (Linux) and the Win32 API (Windows).
 #pragma once
 
 #include "vcl/form.h"
@@ -16,8 +18,8 @@
 #include <string>
 #include <vector>
 
-class QApplication;
-class QTranslator;
+// The platform's side of the application; each backend defines it.
+class ApplicationPeer;
 
 class TApplication {
 public:
@@ -54,8 +56,7 @@ private:
     void AddForm(std::unique_ptr<TForm> form);
 
     std::string title_;
-    std::unique_ptr<QApplication> ownApplication_;
-    std::unique_ptr<QTranslator> translator_;
+    std::unique_ptr<ApplicationPeer> peer_;
     std::vector<std::unique_ptr<TForm>> forms_;
 };
 

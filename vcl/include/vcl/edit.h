@@ -16,17 +16,12 @@
 
 #include "vcl/control.h"
 
-class QLineEdit;
-
 class TEdit : public TControl {
 public:
-    explicit TEdit(QLineEdit* widget);
+    TEdit(std::string name, std::unique_ptr<ControlPeer> peer);
 
     std::string Text() const;
     void SetText(const std::string& text);
 
     TNotifyEvent OnChange;
-
-private:
-    QLineEdit* edit_;
 };

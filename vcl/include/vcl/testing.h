@@ -1,0 +1,81 @@
+// Driving the layer from tests, benchmarks and tools: the same typed operations on every
+// platform, carried out with that platform's own events. Linked only by those programs.
+//
+// Keys and text reach the focused control as the platform's real key events, so the edit
+// control's own editing, selection and change notification run as they do for a user; no
+// text is ever set behind its back. Message boxes are modal: a BoxWatcher, armed before the
+// action, reads each box as it appears and closes it with its OK button, so the action
+// returns and the test reads what was shown.
+#pragma once
+
+#include "vcl/form.h"
+
+#include <string>
+#include <vector>
+
+namespace vcltest {
+
+// Starts the application for a test program (on Linux, Qt's offscreen platform unless the
+// environment names another), titled "Kvotla", with the toolkit's texts in Russian.
+void StartApplication();
+
+// Shows the form and waits until its window can take keys.
+bool ShowAndWait(TForm& form);
+// Lets the platform deliver what is pending (queued events, paints).
+void ProcessEvents();
+
+enum class Key { Tab, BackTab, Space, Enter, KeypadEnter, Escape, Backspace, Delete, Home, End, Left, Right, LetterA };
+
+// Into the control that has the focus.
+void Type(const std::string& utf8);
+void Press(Key key);
+// Puts the text on the clipboard and pastes it over the whole text of the edit, with the
+// platform's paste key; an empty text deletes the selection instead. One change.
+void Paste(TEdit& edit, const std::string& utf8);
+// Gives the control the focus as a click would: the caret is placed, nothing is selected.
+void Focus(TControl& control);
+// The left mouse button pressed and released on the control.
+void Click(TControl& control);
+
+// The control of form that has the keyboard focus, or nullptr.
+TControl* Focused(const TForm& form);
+std::string SelectedText(const TEdit& edit);
+bool IsDown(const TButton& button);
+bool IsBold(const TButton& button);
+std::string Caption(const TButton& button);
+std::string Caption(const TForm& form);
+// The window's client area, in pixels.
+TBounds ClientBounds(const TForm& form);
+// A control's place in its window's client area, in pixels.
+TBounds BoundsOf(const TControl& control);
+
+enum class BoxIcon { None, Error, Other };
+struct ShownBox {
+    std::string caption;
+    BoxIcon icon;
+    std::string text; // lines separated by "\n"
+    int buttons;
+    // "Kvotla | info | text" or "Kvotla | error | text": one line that reads well in a
+    // failed comparison.
+    std::string Summary() const;
+};
+
+class BoxWatcher {
+public:
+    // closeKey, Enter or Escape, is the key that closes each box.
+    explicit BoxWatcher(Key closeKey = Key::Enter);
+    ~BoxWatcher();
+    BoxWatcher(const BoxWatcher&) = delete;
+    BoxWatcher& operator=(const BoxWatcher&) = delete;
+
+    // What each box showed since the last call, in order.
+    std::vector<ShownBox> Take();
+    std::vector<std::string> TakeSummaries();
+
+    class Platform; // each backend's way of seeing boxes
+
+private:
+    Platform* platform_;
+};
+
+} // namespace vcltest

@@ -1,0 +1,139 @@
+#include "vcl/form.h"
+
+#include "vcl/application.h"
+
+#include "accessibility.h"
+#include "display.h"
+#include "peers.h"
+#include "widgets.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+int Scaled(int pixels, double scale)
+{
+    return int(std::lround(pixels * scale));
+}
+
+QFont MakeFont(const QString& family, int pixelHeight, bool bold, double scale)
+{
+    QFont qfont;
+    // The designed face is rarely installed on Linux; these carry Cyrillic and keep
+    // roughly its metrics.
+    qfont.setFamilies({family, QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
+    qfont.setStyleHint(QFont::SansSerif);
+    qfont.setPixelSize(Scaled(pixelHeight, scale));
+    qfont.setBold(bold);
+    return qfont;
+}
+
+void Place(QWidget* widget, TBounds bounds, double scale)
+{
+    widget->setGeometry(Scaled(bounds.Left, scale), Scaled(bounds.Top, scale), Scaled(bounds.Width, scale),
+                        Scaled(bounds.Height, scale));
+}
+
+// The designed position, moved just enough that the whole window, with room for a frame, is
+// on the primary screen.
+QPoint OnScreen(QPoint position, QSize size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return position;
+    const QRect available = screen->availableGeometry();
+    const int frameWidth = 16, frameHeight = 48; // generous: borders and a title bar
+    const int right = available.right() + 1 - size.width() - frameWidth;
+    const int bottom = available.bottom() + 1 - size.height() - frameHeight;
+    return {std::max(available.left(), std::min(position.x(), right)),
+            std::max(available.top(), std::min(position.y(), bottom))};
+}
+
+} // namespace
+
+TForm::TForm(const WindowDescription& description)
+    : name_(description.Name),
+      scale_(ScaleForResolution(description.Font.PixelHeight,
+                                QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY()
+                                                                 : 96.0)),
+      peer_(std::make_unique<FormPeer>())
+{
+    peer_->fontFamily = FromUtf8(description.Font.Family);
+    peer_->fontPixelHeight = description.Font.PixelHeight;
+    peer_->window = std::make_unique<FormWindow>();
+    FormWindow* window = peer_->window.get();
+    window->setObjectName(FromUtf8(description.Name));
+    window->setWindowTitle(FromUtf8(description.Caption));
+    InstallAccessibilityRoles();
+    peer_->announcer = new Announcer(window);
+    // Task bars that show the icon name, and minimised windows, say the application's title.
+    window->setWindowIconText(QString::fromStdString(Application->Title()));
+    window->setFont(MakeFont(peer_->fontFamily, peer_->fontPixelHeight, description.Font.Bold, scale_));
+    window->setBackgroundRole(QPalette::Button);
+    window->setAutoFillBackground(true);
+    window->SetDesignedSize(QSize(Scaled(description.ClientWidth, scale_), Scaled(description.ClientHeight, scale_)));
+    window->move(OnScreen(QPoint(description.Left, description.Top), window->size()));
+}
+
+TForm::~TForm()
+{
+    // The widgets go first, while the controls that their connections call still exist.
+    peer_->window.reset();
+}
+
+void TForm::Show()
+{
+    // Before the window is mapped: a window manager that sees the hints change afterwards
+    // decorates the window anew and may shift it by its frame.
+    OfferFixedWindowFunctions(peer_->window.get());
+    peer_->window->show();
+    peer_->window->activateWindow();
+}
+
+void TForm::Announce(const std::string& text)
+{
+    peer_->announcer->Announce(QString::fromStdString(text));
+}
+
+TEdit* TForm::AddEdit(std::string_view name, TBounds bounds, std::string_view text, std::string_view accessibleName)
+{
+    auto* widget = new EditWidget(FromUtf8(text), peer_->window.get());
+    Place(widget, bounds, scale_);
+    widget->setAccessibleName(FromUtf8(accessibleName));
+    return Keep(std::make_unique<TEdit>(std::string(name), std::make_unique<ControlPeer>(widget)));
+}
+
+TShape* TForm::AddShape(std::string_view name, TBounds bounds, int penWidth)
+{
+    auto* widget = new ShapeWidget(penWidth, peer_->window.get());
+    Place(widget, bounds, scale_);
+    return Keep(std::make_unique<TShape>(std::string(name), std::make_unique<ControlPeer>(widget)));
+}
+
+TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_view caption, bool bold,
+                          std::string_view accessibleName, std::string_view accessibleDescription)
+{
+    auto* widget = new ButtonWidget(FromUtf8(caption), peer_->window.get());
+    Place(widget, bounds, scale_);
+    widget->setAccessibleName(FromUtf8(accessibleName));
+    widget->setAccessibleDescription(FromUtf8(accessibleDescription));
+    widget->setFont(MakeFont(peer_->fontFamily, peer_->fontPixelHeight, bold, scale_));
+    return Keep(std::make_unique<TButton>(std::string(name), std::make_unique<ControlPeer>(widget)));
+}
+
+void TForm::SetTabOrder(const std::vector<TControl*>& order)
+{
+    for (size_t i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i]->Peer().widget, order[i + 1]->Peer().widget);
+    if (order.empty()) return;
+    // The first box starts with its whole text selected, as if just entered by Tab.
+    QWidget* first = order.front()->Peer().widget;
+    first->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(first)) edit->selectAll();
+}

@@ -1,0 +1,250 @@
+#include "vcl/testing.h"
+
+#include "vcl/testing_qt.h"
+
+#include "vcl/application.h"
+
+#include "accessibility.h"
+#include "peers.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+QWidget* NativeWindow(const TForm& form)
+{
+    return form.Peer().window.get();
+}
+
+QWidget* NativeWidget(const TControl& control)
+{
+    return control.Peer().widget;
+}
+
+QLineEdit* NativeEdit(const TEdit& edit)
+{
+    return static_cast<QLineEdit*>(edit.Peer().widget);
+}
+
+QPushButton* NativeButton(const TButton& button)
+{
+    return static_cast<QPushButton*>(button.Peer().widget);
+}
+
+QWidget* NativeAnnouncer(const TForm& form)
+{
+    return form.Peer().announcer;
+}
+
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform says this each time a window's size hints change, hundreds of
+// times in a soak: it is true and harmless, and it buries the line that matters.
+const QLatin1String kKnownOffscreenNoise("This plugin does not support propagateSizeHints()");
+
+void TestMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("exception"), Qt::CaseInsensitive)) {
+        std::fprintf(stderr, "FAIL: Qt reported an exception in its event loop: %s\n", qPrintable(message));
+        std::abort();
+    }
+    if (message == kKnownOffscreenNoise) return;
+    if (previousHandler) previousHandler(type, context, message);
+}
+
+Qt::Key QtKey(vcltest::Key key)
+{
+    using vcltest::Key;
+    switch (key) {
+    case Key::Tab: return Qt::Key_Tab;
+    case Key::BackTab: return Qt::Key_Backtab;
+    case Key::Space: return Qt::Key_Space;
+    case Key::Enter: return Qt::Key_Return;
+    case Key::KeypadEnter: return Qt::Key_Enter;
+    case Key::Escape: return Qt::Key_Escape;
+    case Key::Backspace: return Qt::Key_Backspace;
+    case Key::Delete: return Qt::Key_Delete;
+    case Key::Home: return Qt::Key_Home;
+    case Key::End: return Qt::Key_End;
+    case Key::Left: return Qt::Key_Left;
+    case Key::Right: return Qt::Key_Right;
+    case Key::LetterA: return Qt::Key_A;
+    }
+    return Qt::Key_unknown;
+}
+
+// The widget keys go to. Right after a message box closes, the activation is still on its
+// way back to the window; a user's next key arrives after it, and so does the test's.
+QWidget* FocusWidget()
+{
+    if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000)) return nullptr;
+    return QApplication::focusWidget();
+}
+} // namespace
+
+void InstallTestMessageHandler()
+{
+    previousHandler = qInstallMessageHandler(TestMessageHandler);
+}
+
+namespace vcltest {
+
+void StartApplication()
+{
+    // Tests need no display: Qt's offscreen platform, unless the environment names another
+    // (the Wayland tier runs the same tests on a compositor).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    InstallTestMessageHandler();
+    Application->Initialize();
+    Application->SetTitle("Kvotla");
+    Application->SetToolkitLanguage("ru");
+}
+
+bool ShowAndWait(TForm& form)
+{
+    form.Show();
+    // Wayland lets no client activate its own window; there the compositor decides.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return QTest::qWaitForWindowExposed(NativeWindow(form));
+    return QTest::qWaitForWindowActive(NativeWindow(form));
+}
+
+void ProcessEvents()
+{
+    QApplication::processEvents();
+}
+
+void Type(const std::string& utf8)
+{
+    QTest::keyClicks(FocusWidget(), QString::fromStdString(utf8));
+}
+
+void Press(Key key)
+{
+    QTest::keyClick(FocusWidget(), QtKey(key));
+}
+
+void Paste(TEdit& edit, const std::string& utf8)
+{
+    QLineEdit* line = NativeEdit(edit);
+    line->setFocus(Qt::MouseFocusReason);
+    line->selectAll();
+    if (utf8.empty()) {
+        QTest::keyClick(line, Qt::Key_Delete);
+        return;
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(utf8));
+    QTest::keySequence(line, QKeySequence::Paste);
+}
+
+void Focus(TControl& control)
+{
+    QWidget* widget = NativeWidget(control);
+    widget->setFocus(Qt::MouseFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) line->deselect();
+}
+
+void Click(TControl& control)
+{
+    QTest::mouseClick(NativeWidget(control), Qt::LeftButton);
+}
+
+TControl* Focused(const TForm& form)
+{
+    QWidget* focus = FocusWidget();
+    if (focus == nullptr || focus->window() != NativeWindow(form)) return nullptr;
+    for (const auto& control : form.Controls())
+        if (control->Peer().widget == focus) return control.get();
+    return nullptr;
+}
+
+std::string SelectedText(const TEdit& edit)
+{
+    return NativeEdit(edit)->selectedText().toStdString();
+}
+
+bool IsDown(const TButton& button)
+{
+    return NativeButton(button)->isDown();
+}
+
+bool IsBold(const TButton& button)
+{
+    return NativeButton(button)->font().bold();
+}
+
+std::string Caption(const TButton& button)
+{
+    return NativeButton(button)->text().toStdString();
+}
+
+std::string Caption(const TForm& form)
+{
+    return NativeWindow(form)->windowTitle().toStdString();
+}
+
+TBounds ClientBounds(const TForm& form)
+{
+    const QRect client = NativeWindow(form)->geometry();
+    return {client.x(), client.y(), client.width(), client.height()};
+}
+
+TBounds BoundsOf(const TControl& control)
+{
+    const QRect bounds = NativeWidget(control)->geometry();
+    return {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+}
+
+// Sees each box as it is shown, before its modal loop starts, and has the close key arrive
+// inside that loop.
+class BoxWatcher::Platform : public QObject {
+public:
+    explicit Platform(Key closeKey) : closeKey_(QtKey(closeKey)) { qApp->installEventFilter(this); }
+    ~Platform() override { qApp->removeEventFilter(this); }
+
+    std::vector<ShownBox> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                const BoxIcon icon = box->icon() == QMessageBox::NoIcon     ? BoxIcon::None
+                                     : box->icon() == QMessageBox::Critical ? BoxIcon::Error
+                                                                            : BoxIcon::Other;
+                shown.push_back({box->windowTitle().toStdString(), icon, box->text().toStdString(),
+                                 int(box->buttons().size())});
+                QPointer<QMessageBox> guard(box);
+                QMetaObject::invokeMethod(
+                    box, [guard, key = closeKey_] { if (guard) QTest::keyClick(guard.data(), key); },
+                    Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Qt::Key closeKey_;
+};
+
+BoxWatcher::BoxWatcher(Key closeKey) : platform_(new Platform(closeKey)) {}
+
+BoxWatcher::~BoxWatcher()
+{
+    delete platform_;
+}
+
+std::vector<ShownBox> BoxWatcher::Take()
+{
+    return std::exchange(platform_->shown, {});
+}
+
+} // namespace vcltest

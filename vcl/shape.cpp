@@ -1,3 +1,0 @@
-#include "vcl/shape.h"
-
-TShape::TShape(QWidget* widget) : TControl(widget) {}
