@@ -20,6 +20,7 @@ packages=(
   weston                                            # the Wayland tier: a compositor nested in Xvfb
   dbus at-spi2-core gir1.2-atspi-2.0 orca           # the accessibility tier: the AT-SPI bus and a screen reader
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64    # the Windows builds, and their tests under Wine
+  librsvg2-bin nsis zip                             # the Windows icon, installer and portable ZIP
 )
 
 missing=()

@@ -81,6 +81,7 @@ TEST_F(MainWindow, OpensShowingTheDesignWithoutComputing)
     EXPECT_EQ(Inputs(), "1/2");
     EXPECT_EQ(Result(), "1/2");
     EXPECT_EQ(vcltest::Caption(*frm), "ДЕЛИТЕЛЬ ДРОБЕЙ!");
+    EXPECT_EQ(vcltest::TaskBarName(*frm), "Kvotla");
     EXPECT_EQ(Focused(), frm->ec1);
     EXPECT_EQ(vcltest::SelectedText(*frm->ec1), "1");
     EXPECT_EQ(vcltest::Caption(*frm->Button1), "?");

@@ -191,6 +191,11 @@ std::string Caption(const TForm& form)
     return NativeWindow(form)->windowTitle().toStdString();
 }
 
+std::string TaskBarName(const TForm& form)
+{
+    return NativeWindow(form)->windowIconText().toStdString();
+}
+
 TBounds ClientBounds(const TForm& form)
 {
     const QRect client = NativeWindow(form)->geometry();

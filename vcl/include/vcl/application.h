@@ -52,6 +52,8 @@ public:
 
     void HandleException(const std::string& message);
 
+    ApplicationPeer& Peer() const { return *peer_; }
+
 private:
     void AddForm(std::unique_ptr<TForm> form);
 

@@ -44,6 +44,8 @@ bool IsDown(const TButton& button);
 bool IsBold(const TButton& button);
 std::string Caption(const TButton& button);
 std::string Caption(const TForm& form);
+// What the task bar (or a minimised window) calls the program's window.
+std::string TaskBarName(const TForm& form);
 // The window's client area, in pixels.
 TBounds ClientBounds(const TForm& form);
 // A control's place in its window's client area, in pixels.

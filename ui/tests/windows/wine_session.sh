@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine on a private X server (Xvfb with openbox), and ends with
+# the program's status. A window manager, as any desktop has: without one, Wine waits about
+# two seconds for each window it activates.
+#   wine_session.sh WINE PROGRAM.exe [ARGUMENTS...]
+# Wine keeps its Windows in WINEPREFIX (the build tree's wine/ by default), asks for no Mono
+# or Gecko, and says nothing of its own unless WINEDEBUG asks.
+set -uo pipefail
+wine=$1
+shift
+# The build tree the program is in: the nearest folder above it with a CMake cache.
+build_dir=$(cd "$(dirname "$1")" && while [ ! -f CMakeCache.txt ] && [ "$PWD" != / ]; do cd ..; done && pwd)
+export WINEPREFIX=${WINEPREFIX:-$build_dir/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
+unset WAYLAND_DISPLAY
+
+artifacts=$build_dir/wine-artifacts
+. "$(dirname "$0")/../desktop/session.sh"
+start_x openbox
+"$wine" "$@"
+status=$?
+[ $status -eq 0 ] || shot "failed-$(basename "$1" .exe)"
+stop_x
+exit $status

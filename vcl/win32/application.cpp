@@ -1,0 +1,111 @@
+#include "vcl/application.h"
+
+#include "message_box.h"
+#include "peers.h"
+#include "report_text.h"
+#include "text.h"
+
+#include <commctrl.h>
+
+// Never destroyed, as on every platform: exit handlers must not tear the forms down.
+TApplication* const Application = new TApplication;
+
+namespace {
+const wchar_t kApplicationClass[] = L"KvotlaApplication";
+
+// The task bar's window: clicking its button brings the main form back; minimising a form
+// minimises it, which hides the forms it owns.
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && Application->MainForm() != nullptr && !IsIconic(window)) {
+            SetActiveWindow(Application->MainForm()->Peer().window);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        if (Application->MainForm() != nullptr) PostMessageW(Application->MainForm()->Peer().window, WM_CLOSE, 0, 0);
+        return 0;
+    default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+} // namespace
+
+HINSTANCE Instance()
+{
+    return GetModuleHandleW(nullptr);
+}
+
+HWND ApplicationWindow()
+{
+    Application->Initialize();
+    return Application->Peer().window;
+}
+
+TApplication::TApplication() : peer_(std::make_unique<ApplicationPeer>()) {}
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    if (peer_->window != nullptr) return;
+    // Version 6 of the common controls (the manifest asks for it) draws the controls in the
+    // system's own style.
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = ApplicationProc;
+    windowClass.hInstance = Instance();
+    windowClass.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(1));
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.lpszClassName = kApplicationClass;
+    RegisterClassExW(&windowClass);
+    // Shown with no size at all, so that only its task bar button is seen.
+    peer_->window = CreateWindowExW(0, kApplicationClass, Wide(title_).c_str(),
+                                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
+                                    GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, Instance(), nullptr);
+}
+
+void TApplication::SetTitle(const std::string& title)
+{
+    title_ = title;
+    if (peer_->window != nullptr) SetWindowTextW(peer_->window, Wide(title).c_str());
+}
+
+// Windows' own texts (the OK button, an edit box's menu) are in the system's language.
+void TApplication::SetToolkitLanguage(const std::string&) {}
+
+// Windows groups windows by program; there is no desktop entry to name.
+void TApplication::SetDesktopEntry(const std::string&) {}
+
+// The icon is the program's own resource (number 1), in every size it was made in.
+void TApplication::SetIcon(const std::string&) {}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form)
+{
+    forms_.push_back(std::move(form));
+}
+
+void TApplication::Run()
+{
+    if (TForm* main = MainForm()) {
+        main->Show();
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchToForms(message);
+    }
+    forms_.clear();
+    if (peer_->window != nullptr) DestroyWindow(peer_->window);
+    peer_->window = nullptr;
+}
+
+void TApplication::HandleException(const std::string& message)
+{
+    RunMessageBox(title_, ErrorReportText(message), MB_ICONERROR);
+}
+
+std::string MissingDisplayReason()
+{
+    return {}; // Windows always has its desktop
+}

@@ -1,0 +1,47 @@
+// What stands behind the layer's objects on Windows. Internal to the Win32 backend.
+#pragma once
+
+#include "vcl/classes.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+// A control's window (a child of the form's window, which destroys it), and what the form's
+// window procedure tells it.
+class ControlPeer {
+public:
+    explicit ControlPeer(HWND window) : window(window) {}
+    HWND const window;
+    std::function<void()> changed;  // an edit's EN_CHANGE
+    std::function<void()> clicked;  // a button's BN_CLICKED
+    std::function<void(uint16_t& key, TShiftState shift)> keyDown; // a button's key presses
+};
+
+class FormPeer {
+public:
+    HWND window = nullptr;
+    HFONT font = nullptr;
+    HFONT boldFont = nullptr;
+    HWND focus = nullptr; // the control that has, or gets back, the keyboard focus
+    ~FormPeer();
+};
+
+class ApplicationPeer {
+public:
+    // The window that stands for the program on the task bar, titled with the application's
+    // title; the forms are owned by it, so the task bar shows it and not them (a form's
+    // caption is its own).
+    HWND window = nullptr;
+};
+
+// The application's module, window classes registered once.
+HINSTANCE Instance();
+// Delivers a message the way the program's loop does: Tab, Shift+Tab and the other dialog
+// keys go to the form's window through the dialog manager.
+void DispatchToForms(MSG& message);
+// The owner every form and message box gets: the application's window.
+HWND ApplicationWindow();
+// The control behind a child window of a form, or nullptr.
+ControlPeer* PeerOf(HWND control);

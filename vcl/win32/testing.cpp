@@ -1,0 +1,315 @@
+#include "vcl/testing.h"
+
+#include "vcl/application.h"
+#include "vcl/button.h"
+#include "vcl/edit.h"
+
+#include "peers.h"
+#include "text.h"
+
+#include <set>
+#include <utility>
+
+// Keys are posted to the window that has the focus as the keyboard driver posts them, and
+// delivered by the program's own loop (TranslateMessage, the dialog manager, the window
+// procedures). A character is posted as Windows posts injected Unicode input: a VK_PACKET
+// key that TranslateMessage turns into its WM_CHAR. Modifiers are held in the thread's
+// keyboard state while their key is delivered.
+namespace vcltest {
+
+namespace {
+
+void Pump()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchToForms(message);
+}
+
+// Holds the modifier keys down in the keyboard state that GetKeyState reads.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::initializer_list<int> keys)
+    {
+        GetKeyboardState(saved_);
+        BYTE state[256];
+        std::copy(std::begin(saved_), std::end(saved_), state);
+        for (int key : keys) state[key] = 0x80;
+        SetKeyboardState(state);
+    }
+    ~HeldKeys() { SetKeyboardState(saved_); }
+
+private:
+    BYTE saved_[256];
+};
+
+LPARAM KeyData(UINT scan, bool extended, bool up)
+{
+    LPARAM data = 1 | (LPARAM(scan & 0xFF) << 16);
+    if (extended) data |= LPARAM(1) << 24;
+    if (up) data |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+    return data;
+}
+
+void PostKey(UINT virtualKey, bool extended = false)
+{
+    HWND target = GetFocus();
+    const UINT scan = MapVirtualKeyW(virtualKey, 0 /* MAPVK_VK_TO_VSC */);
+    PostMessageW(target, WM_KEYDOWN, virtualKey, KeyData(scan, extended, false));
+    Pump();
+    PostMessageW(GetFocus(), WM_KEYUP, virtualKey, KeyData(scan, extended, true));
+    Pump();
+}
+
+HWND WindowOf(const TControl& control)
+{
+    return control.Peer().window;
+}
+
+std::string Normalised(std::wstring text)
+{
+    std::wstring lines;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'\r') {
+            lines += L'\n';
+            if (i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    return Utf8(lines);
+}
+
+} // namespace
+
+void StartApplication()
+{
+    Application->Initialize();
+    Application->SetTitle("Kvotla");
+    Application->SetToolkitLanguage("ru");
+}
+
+bool ShowAndWait(TForm& form)
+{
+    form.Show();
+    for (int i = 0; i < 200 && GetActiveWindow() != form.Peer().window; ++i) {
+        Pump();
+        Sleep(10);
+    }
+    Pump();
+    return GetActiveWindow() == form.Peer().window && GetFocus() != nullptr;
+}
+
+void ProcessEvents()
+{
+    Pump();
+}
+
+void Type(const std::string& utf8)
+{
+    for (wchar_t character : Wide(utf8)) {
+        HWND target = GetFocus();
+        PostMessageW(target, WM_KEYDOWN, VK_PACKET, 1 | (LPARAM(character) << 16));
+        Pump();
+        PostMessageW(GetFocus(), WM_KEYUP, VK_PACKET, 1 | (LPARAM(character) << 16) | (LPARAM(3) << 30));
+        Pump();
+    }
+}
+
+void Press(Key key)
+{
+    switch (key) {
+    case Key::Tab: PostKey(VK_TAB); break;
+    case Key::BackTab: {
+        const HeldKeys shift{VK_SHIFT};
+        PostKey(VK_TAB);
+        break;
+    }
+    case Key::Space: PostKey(VK_SPACE); break;
+    case Key::Enter: PostKey(VK_RETURN); break;
+    case Key::KeypadEnter: PostKey(VK_RETURN, true); break;
+    case Key::Escape: PostKey(VK_ESCAPE); break;
+    case Key::Backspace: PostKey(VK_BACK); break;
+    case Key::Delete: PostKey(VK_DELETE, true); break;
+    case Key::Home: PostKey(VK_HOME, true); break;
+    case Key::End: PostKey(VK_END, true); break;
+    case Key::Left: PostKey(VK_LEFT, true); break;
+    case Key::Right: PostKey(VK_RIGHT, true); break;
+    case Key::LetterA: PostKey('A'); break;
+    }
+}
+
+void Paste(TEdit& edit, const std::string& utf8)
+{
+    SetFocus(WindowOf(edit));
+    SendMessageW(WindowOf(edit), EM_SETSEL, 0, -1);
+    if (utf8.empty()) {
+        PostKey(VK_DELETE, true);
+        return;
+    }
+    const std::wstring text = Wide(utf8);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, copy);
+    GlobalUnlock(memory);
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+    } else {
+        GlobalFree(memory);
+    }
+    const HeldKeys control{VK_CONTROL};
+    PostKey('V');
+}
+
+void Focus(TControl& control)
+{
+    SetFocus(WindowOf(control));
+    DWORD start = 0, end = 0;
+    SendMessageW(WindowOf(control), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(WindowOf(control), EM_SETSEL, end, end);
+    Pump();
+}
+
+void Click(TControl& control)
+{
+    RECT bounds;
+    GetClientRect(WindowOf(control), &bounds);
+    const LPARAM middle = MAKELPARAM((bounds.right - bounds.left) / 2, (bounds.bottom - bounds.top) / 2);
+    PostMessageW(WindowOf(control), WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    Pump();
+    PostMessageW(WindowOf(control), WM_LBUTTONUP, 0, middle);
+    Pump();
+}
+
+TControl* Focused(const TForm& form)
+{
+    HWND focus = GetFocus();
+    for (const auto& control : form.Controls())
+        if (WindowOf(*control) == focus) return control.get();
+    return nullptr;
+}
+
+std::string SelectedText(const TEdit& edit)
+{
+    DWORD start = 0, end = 0;
+    SendMessageW(WindowOf(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return Utf8(WindowText(WindowOf(edit)).substr(start, end - start));
+}
+
+bool IsDown(const TButton& button)
+{
+    return (SendMessageW(WindowOf(button), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+}
+
+bool IsBold(const TButton& button)
+{
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(WindowOf(button), WM_GETFONT, 0, 0)), sizeof(font), &font);
+    return font.lfWeight >= FW_BOLD;
+}
+
+std::string Caption(const TButton& button)
+{
+    return Utf8(WindowText(WindowOf(button)));
+}
+
+std::string Caption(const TForm& form)
+{
+    return Utf8(WindowText(form.Peer().window));
+}
+
+std::string TaskBarName(const TForm& form)
+{
+    // The task bar shows unowned windows: the form's owner, if it has one.
+    HWND owner = GetWindow(form.Peer().window, GW_OWNER);
+    return Utf8(WindowText(owner != nullptr ? owner : form.Peer().window));
+}
+
+TBounds ClientBounds(const TForm& form)
+{
+    RECT client;
+    GetClientRect(form.Peer().window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(form.Peer().window, &origin);
+    return {origin.x, origin.y, client.right, client.bottom};
+}
+
+TBounds BoundsOf(const TControl& control)
+{
+    RECT bounds;
+    GetWindowRect(WindowOf(control), &bounds);
+    MapWindowPoints(nullptr, GetParent(WindowOf(control)), reinterpret_cast<POINT*>(&bounds), 2);
+    return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
+// Sees each message box as it becomes active, inside MessageBoxW's own loop, reads it, and
+// posts it the close key, which its dialog manager then delivers.
+class BoxWatcher::Platform {
+public:
+    explicit Platform(Key closeKey) : closeKey_(closeKey == Key::Escape ? VK_ESCAPE : VK_RETURN)
+    {
+        current_ = this;
+        hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    }
+    ~Platform()
+    {
+        UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
+
+    std::vector<ShownBox> shown;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (current_ != nullptr && code == HCBT_ACTIVATE) current_->Seen(reinterpret_cast<HWND>(wParam));
+        // Windows reuses handles: a later box may get this one.
+        if (current_ != nullptr && code == HCBT_DESTROYWND) current_->handled_.erase(reinterpret_cast<HWND>(wParam));
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    void Seen(HWND box)
+    {
+        wchar_t name[16] = {};
+        GetClassNameW(box, name, 16);
+        if (lstrcmpW(name, L"#32770") != 0 || !handled_.insert(box).second) return;
+        ShownBox seen{Utf8(WindowText(box)), BoxIcon::None, {}, 0};
+        HICON error = LoadIconW(nullptr, MAKEINTRESOURCEW(32513)); // IDI_ERROR
+        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t childClass[16] = {};
+            GetClassNameW(child, childClass, 16);
+            const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+            if (lstrcmpiW(childClass, L"Button") == 0 && (style & WS_VISIBLE)) ++seen.buttons;
+            if (lstrcmpiW(childClass, L"Static") != 0) continue;
+            if ((style & SS_TYPEMASK) == SS_ICON) {
+                if (!(style & WS_VISIBLE)) continue;
+                const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+                if (icon != nullptr) seen.icon = icon == error ? BoxIcon::Error : BoxIcon::Other;
+            } else if (GetDlgCtrlID(child) == 0xFFFF || seen.text.empty()) {
+                seen.text = Normalised(WindowText(child));
+            }
+        }
+        shown.push_back(std::move(seen));
+        PostMessageW(box, WM_KEYDOWN, closeKey_, 1);
+    }
+
+    static inline Platform* current_ = nullptr;
+    UINT closeKey_;
+    HHOOK hook_ = nullptr;
+    std::set<HWND> handled_;
+};
+
+BoxWatcher::BoxWatcher(Key closeKey) : platform_(new Platform(closeKey)) {}
+
+BoxWatcher::~BoxWatcher()
+{
+    delete platform_;
+}
+
+std::vector<ShownBox> BoxWatcher::Take()
+{
+    return std::exchange(platform_->shown, {});
+}
+
+} // namespace vcltest
