@@ -2,10 +2,13 @@
 # Checks a Windows program built here as a user on Windows needs it: the expected format
 # (PE32 for 32-bit x86, PE32+ for x64) and nothing to install: it imports only DLLs that
 # every Windows has.
-#   check_windows_binary.sh PROGRAM.exe PE32|PE32+
+# With a version, also that the program carries it in its version resource (what Windows
+# shows in the file's properties).
+#   check_windows_binary.sh PROGRAM.exe PE32|PE32+ [VERSION]
 set -euo pipefail
 program=$1
 format=$2
+version=${3:-}
 fail() { echo "Windows binary check failed: $program: $*" >&2; exit 1; }
 
 description=$(file -b "$program")
@@ -17,4 +20,7 @@ imports=$(objdump -p "$program" | awk '/DLL Name:/ {print tolower($3)}')
 [ -n "$imports" ] || fail "no imports could be read"
 others=$(grep -vE "$system" <<<"$imports" || true)
 [ -z "$others" ] || fail "imports DLLs that Windows does not carry: $others"
-echo "   $(basename "$program"): $format, imports $(tr '\n' ' ' <<<"$imports")"
+if [ -n "$version" ]; then
+  strings -el "$program" | grep -qx "$version" || fail "no version $version in its version resource"
+fi
+echo "   $(basename "$program"): $format${version:+, version $version}, imports $(tr '\n' ' ' <<<"$imports")"

@@ -34,15 +34,20 @@ ctest --test-dir build-sanitize --output-on-failure -j "$jobs" "$@"
 echo "== Windows builds"
 cmake --preset windows-x64 -Wno-dev >/dev/null
 cmake --build build-windows-x64 -j "$jobs"
-# Wine keeps its Windows in the build tree, asks for no Mono or Gecko, and needs no display
-# for these console programs.
+# Wine keeps its Windows in the build tree and asks for no Mono or Gecko. The console tests
+# need no display; the window's tests and the installer's start an X server of their own.
 WINEPREFIX="$PWD/build-windows-x64/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" \
   env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir build-windows-x64 --output-on-failure -j "$jobs" "$@"
 cmake --preset windows-x86 -Wno-dev >/dev/null
 cmake --build build-windows-x86 -j "$jobs"
 for build_and_format in "build-windows-x86 PE32" "build-windows-x64 PE32+"; do
   read -r build format <<<"$build_and_format"
-  for program in fraction/tests/fraction_tests.exe fuzz/fraction_fuzz_replay.exe; do
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  bash packaging/check_windows_binary.sh "$build/ui/kvotla.exe" "$format" "$version"
+  for program in ui/tests/behaviour_tests.exe fraction/tests/fraction_tests.exe fuzz/fraction_fuzz_replay.exe; do
     bash packaging/check_windows_binary.sh "$build/$program" "$format"
   done
+  # The portable ZIP and the installer, for both architectures.
+  (cd "$build" && cpack -B "$PWD/package" >/dev/null)
+  ls "$build"/package/kvotla-*.zip "$build"/package/kvotla-*.exe | sed 's/^/   made /'
 done

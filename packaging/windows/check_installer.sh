@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The installer as a Windows user meets it, under Wine on a private X server with openbox:
+# a silent install for the current user (no administrator), the installed program started
+# from where the Start menu entry points and closed as a user closes it, and a silent
+# uninstall that leaves nothing behind.
+#   check_installer.sh WINE BUILD_DIR
+# Makes the installer with cpack first. Wine's Windows lives in BUILD_DIR/wine.
+set -uo pipefail
+wine=$1
+build=$(cd "$2" && pwd)
+export WINEPREFIX=$build/wine WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
+unset WAYLAND_DISPLAY
+artifacts=$build/wine-artifacts/installer
+. "$(dirname "$0")/../../ui/tests/desktop/session.sh"
+
+(cd "$build" && cpack -G NSIS -B "$build/package" >"$artifacts/cpack.log" 2>&1) || fail "cpack: $(tail -5 "$artifacts/cpack.log")"
+installer=$(ls "$build"/package/kvotla-*.exe 2>/dev/null | head -n 1)
+[ -n "$installer" ] || fail "cpack made no installer"
+
+start_x openbox
+"$wine" wineboot -u >/dev/null 2>&1
+user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData 2>/dev/null | grep -v /Public/ | head -n 1)
+[ -n "$user_dir" ] || fail "Wine made no user profile"
+program_dir="$user_dir/Local/Programs/Kvotla"
+shortcut="$user_dir/Roaming/Microsoft/Windows/Start Menu/Programs/Kvotla.lnk"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kvotla'
+rm -rf "$program_dir" "$shortcut" # what an interrupted run may have left
+
+"$wine" "$installer" /S || fail "the silent install failed with status $?"
+[ -f "$program_dir/kvotla.exe" ] || fail "no kvotla.exe in $program_dir"
+[ -f "$program_dir/LICENSE.txt" ] || fail "no licence beside the program"
+[ -f "$shortcut" ] || fail "no Start menu entry"
+"$wine" reg query "$uninstall_key" /v UninstallString 2>/dev/null | grep -q 'Uninstall.exe' ||
+  fail "the program is not listed under installed programs"
+echo "   installed for the current user in $(basename "$(dirname "$program_dir")")/Kvotla, with a Start menu entry"
+
+"$wine" "$program_dir/kvotla.exe" &
+pid=$!
+id=$(wait_window "ДЕЛИТЕЛЬ ДРОБЕЙ!" 400) || fail "the installed program showed no window"
+wmctrl -c "ДЕЛИТЕЛЬ ДРОБЕЙ!" || fail "the window could not be asked to close"
+wait_gone $pid
+[ "$ended" = 0 ] || fail "the installed program ended with '$ended' after its window was closed"
+echo "   the installed program opened its window and ended when it was closed"
+
+# The uninstaller copies itself away and returns at once; what it removes goes soon after.
+"$wine" "$program_dir/Uninstall.exe" /S || fail "the silent uninstall failed with status $?"
+for _ in $(seq 200); do [ -e "$program_dir" ] || break; sleep 0.1; done
+[ ! -e "$program_dir" ] || fail "the uninstaller left $(ls "$program_dir")"
+[ ! -e "$shortcut" ] || fail "the uninstaller left the Start menu entry"
+! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstaller left the registry entry"
+echo "   uninstalled silently: nothing left"
+stop_x
