@@ -91,9 +91,12 @@ void StartApplication()
 bool ShowAndWait(TForm& form)
 {
     form.Show();
-    for (int i = 0; i < 200 && GetActiveWindow() != form.Peer().window; ++i) {
+    // Activation comes from the window manager; wake as soon as anything arrives, for at
+    // most two seconds.
+    const ULONGLONG deadline = GetTickCount64() + 2000;
+    while (GetActiveWindow() != form.Peer().window && GetTickCount64() < deadline) {
         Pump();
-        Sleep(10);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }
     Pump();
     return GetActiveWindow() == form.Peer().window && GetFocus() != nullptr;

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Start-up to window shown on Windows, under Wine on a private X server with openbox: Kvotla
+# against the least Win32 program that shows a window, in one run; and the size of kvotla.exe.
+#   bash bench/windows/startup.sh [BUILD_DIR] [RUNS]      (defaults: build-windows-x64, 20)
+# Prints the median wall time of whole runs, from exec to exit, each program ending as soon as
+# its window is active. Wine's own start is in both; the difference is the program's.
+set -uo pipefail
+build=$(cd "${1:-build-windows-x64}" && pwd)
+runs=${2:-20}
+wine=$(sed -n "s/^KVOTLA_WINE64:FILEPATH=//p" "$build/CMakeCache.txt")
+[ -n "$wine" ] || { echo "no Wine for $build: a 64-bit build is measured" >&2; exit 2; }
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+artifacts=$build/wine-artifacts/bench
+. "$(dirname "$0")/../../ui/tests/desktop/session.sh"
+start_x openbox
+"$wine" wineboot -u >/dev/null 2>&1
+median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+for program in bench/windows/least_window.exe bench/windows/startup_probe.exe; do
+  "$wine" "$build/$program" || fail "$program did not show its window"
+  times=()
+  for _ in $(seq "$runs"); do
+    start=$(date +%s%N)
+    "$wine" "$build/$program"
+    end=$(date +%s%N)
+    times+=($(((end - start) / 1000)))
+  done
+  printf '%-20s %7.1f ms\n' "$(basename "$program" .exe)" \
+    "$(printf '%s\n' "${times[@]}" | median | awk '{print $1 / 1000}')"
+done
+stop_x
+stripped=$(mktemp)
+"$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")" -o "$stripped" "$build/ui/kvotla.exe"
+printf 'kvotla.exe           %7d bytes as built, %d stripped (as packaged)\n' \
+  "$(stat -c %s "$build/ui/kvotla.exe")" "$(stat -c %s "$stripped")"
+rm -f "$stripped"
