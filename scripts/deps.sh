@@ -17,6 +17,7 @@ packages=(
   libxcb1-dev                                       # the layer watches its X11 connection
   xvfb xauth x11-utils                              # the installed program in a real X window
   openbox icewm xdotool wmctrl xclip imagemagick    # the real-desktop tiers: window managers, driving, screenshots
+  gdb                                               # the stacks of a program that hangs in a tier
   weston                                            # the Wayland tier: a compositor nested in Xvfb
   dbus at-spi2-core gir1.2-atspi-2.0 orca           # the accessibility tier: the AT-SPI bus and a screen reader
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64    # the Windows builds, and their tests under Wine

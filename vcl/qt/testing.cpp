@@ -124,7 +124,12 @@ void ProcessEvents()
 
 void Type(const std::string& utf8)
 {
-    QTest::keyClicks(FocusWidget(), QString::fromStdString(utf8));
+    for (const QChar character : QString::fromStdString(utf8)) {
+        // Beyond ASCII no key is known: the key event carries the text alone, as an input
+        // method delivers it.
+        if (character.unicode() < 0x80) QTest::keyClick(FocusWidget(), char(character.unicode()));
+        else QTest::sendKeyEvent(QTest::Click, FocusWidget(), Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
 }
 
 void Press(Key key)

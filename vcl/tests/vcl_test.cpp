@@ -1,7 +1,7 @@
-// The widget layer on its own: change notifications, the handler boundary, message boxes,
-// the button's keys and the shapes' paint.
+// What only Qt can tell of the widget layer: names reaching the widgets, key auto-repeat,
+// the mapping of Qt's keys and modifiers to virtual key codes, and the shapes' paint. The
+// layer's behaviour on every backend is in layer_test.cpp.
 #include "vcl/application.h"
-#include "vcl/dialogs.h"
 #include "vcl/form.h"
 #include "vcl/form_description.h"
 #include "vcl/testing.h"
@@ -14,15 +14,12 @@
 #include <QTest>
 
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
 const WindowDescription kWindow{
     .Name = "testForm", .Caption = "Проба", .Left = 10, .Top = 10, .ClientWidth = 200, .ClientHeight = 100,
     .Font = {.Family = "MS Sans Serif", .PixelHeight = 11, .Bold = false}};
-
-struct ThrowsInt {};
 
 // A form made from a description, as the program's window is, whose edit's handler counts
 // every notification it gets.
@@ -85,174 +82,25 @@ private slots:
         form.reset();
     }
 
-    // --- change notification ---
-
-    void settingADifferentTextNotifiesOnceBeforeReturning()
-    {
-        QStringList seen;
-        first->OnChange = [&](TObject* sender) {
-            QCOMPARE(sender, first);
-            seen << QString::fromStdString(first->Text());
-        };
-        first->SetText("42");
-        QCOMPARE(seen, QStringList{"42"}); // the handler ran inside SetText
-    }
-
-    void settingTheSameTextNotifiesNothing()
-    {
-        int changes = 0;
-        first->OnChange = [&](TObject*) { ++changes; };
-        first->SetText("1");
-        QCOMPARE(changes, 0);
-    }
-
-    void typingOverASelectionWithTheSameTextNotifiesNothing()
-    {
-        int changes = 0;
-        first->OnChange = [&](TObject*) { ++changes; };
-        LineEdit(first)->setFocus();
-        LineEdit(first)->selectAll();
-        QTest::keyClicks(LineEdit(first), "1");
-        QCOMPARE(changes, 0);
-        LineEdit(first)->selectAll();
-        QTest::keyClicks(LineEdit(first), "2");
-        QCOMPARE(changes, 1);
-    }
-
-    void creatingAnEditNotifiesNothing()
+    void theDescriptionsNamesReachTheWidgets()
     {
         DescribedForm described;
-        QCOMPARE(described.changes, 0);
-        QCOMPARE(described.edit->Text(), std::string("7"));
-        QCOMPARE(described.edit->Name(), std::string("edit"));
+        QCOMPARE(LineEdit(described.edit)->objectName(), QString("edit"));
         QCOMPARE(LineEdit(described.edit)->accessibleName(), QString("Поле"));
-        described.edit->SetText("8"); // the handler is attached all the same
-        QCOMPARE(described.changes, 1);
     }
 
-    void everyTypedKeyNotifies()
+    void visibilityFollowsTheControlsFlag()
     {
-        QStringList seen;
-        first->OnChange = [&](TObject*) { seen << QString::fromStdString(first->Text()); };
-        LineEdit(first)->setFocus();
-        LineEdit(first)->selectAll();
-        QTest::keyClicks(LineEdit(first), "-12");
-        QTest::keyClick(LineEdit(first), Qt::Key_Backspace);
-        QCOMPARE(seen, (QStringList{"-", "-1", "-12", "-1"}));
-    }
-
-    void aHandlerMaySetTextsWhileNotified()
-    {
-        // The program resets its inputs from inside a change handler; the nested change
-        // must arrive, in order, before the outer set returns.
-        QStringList order;
-        first->OnChange = [&](TObject*) {
-            order << "first:" + QString::fromStdString(first->Text());
-            if (first->Text() != "1") first->SetText("1");
-        };
-        second->OnChange = [&](TObject*) { order << "second:" + QString::fromStdString(second->Text()); };
-        first->SetText("x");
-        second->SetText("y");
-        QCOMPARE(order, (QStringList{"first:x", "first:1", "second:y"}));
-        QCOMPARE(first->Text(), std::string("1"));
-    }
-
-    void cyrillicTextRoundTrips()
-    {
-        first->SetText("Дробь ½");
-        QCOMPARE(LineEdit(first)->text(), QString("Дробь ½"));
-        QCOMPARE(first->Text(), std::string("Дробь ½"));
-    }
-
-    void visibilityIsTheControlsOwnFlag()
-    {
-        QVERIFY(first->Visible());
         first->SetVisible(false);
-        QVERIFY(!first->Visible());
         QVERIFY(!LineEdit(first)->isVisible());
         first->SetVisible(true);
         QVERIFY(LineEdit(first)->isVisible());
     }
 
-    // --- focus ---
-
-    void focusOtherThanByMouseSelectsTheWholeText()
-    {
-        QCOMPARE(QApplication::focusWidget(), LineEdit(first));
-        QCOMPARE(LineEdit(first)->selectedText(), QString("1"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), LineEdit(second));
-        QCOMPARE(LineEdit(second)->selectedText(), QString("2"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), NativeWidget(*button));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), LineEdit(first));
-    }
-
-    // --- handler boundary and the general error report ---
-
-    void anEscapingErrorReachesTheErrorReport_data()
-    {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("letter last gets a full stop") << "Integer overflow" << "Integer overflow.";
-        QTest::newRow("full stop last stays") << "Done." << "Done.";
-        QTest::newRow("exclamation sorts before the stop") << "Stop!" << "Stop!";
-        QTest::newRow("bracket sorts before the stop") << "Oops (1)" << "Oops (1)";
-        QTest::newRow("digit sorts after the stop") << "Code 7" << "Code 7.";
-        QTest::newRow("Cyrillic last sorts after the stop") << "Ошибка" << "Ошибка.";
-        QTest::newRow("empty message stays empty") << "" << "";
-    }
-
-    void anEscapingErrorReachesTheErrorReport()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        first->OnChange = [&](TObject*) { throw std::runtime_error(message.toStdString()); };
-        first->SetText("3");
-        const std::vector<vcltest::ShownBox> shownBoxes = boxes->Take();
-        QCOMPARE(shownBoxes.size(), size_t(1));
-        QCOMPARE(QString::fromStdString(shownBoxes[0].text), shown);
-        QCOMPARE(shownBoxes[0].caption, std::string("Kvotla"));
-        QVERIFY(shownBoxes[0].icon == vcltest::BoxIcon::Error);
-        QCOMPARE(shownBoxes[0].buttons, 1);
-        QCOMPARE(first->Text(), std::string("3")); // the change itself stands
-    }
-
-    void anythingThrownIsCaughtAndTheLoopCarriesOn()
-    {
-        button->OnClick = [](TObject*) { throw ThrowsInt{}; };
-        QTest::mouseClick(NativeWidget(*button), Qt::LeftButton);
-        QCOMPARE(Summaries(), QStringList{"Kvotla | error | Unknown error."});
-        int changes = 0;
-        first->OnChange = [&](TObject*) { ++changes; };
-        QTest::keyClicks(LineEdit(first), "5");
-        QCOMPARE(changes, 1);
-    }
-
-    // --- ShowMessage ---
-
-    void showMessageShowsPlainTextCaptionedWithTheTitle()
-    {
-        ShowMessage("Первая строка\rВторая <b>строка</b>");
-        const std::vector<vcltest::ShownBox> shownBoxes = boxes->Take();
-        QCOMPARE(shownBoxes.size(), size_t(1));
-        QCOMPARE(shownBoxes[0].caption, std::string("Kvotla"));
-        QCOMPARE(shownBoxes[0].text, std::string("Первая строка\nВторая <b>строка</b>"));
-        QVERIFY(shownBoxes[0].icon == vcltest::BoxIcon::None);
-        QCOMPARE(shownBoxes[0].buttons, 1);
-    }
-
-    void escapeClosesAMessageToo()
-    {
-        boxes = std::make_unique<vcltest::BoxWatcher>(vcltest::Key::Escape);
-        ShowMessage("Escape");
-        QCOMPARE(Summaries(), QStringList{"Kvotla | info | Escape"});
-    }
-
     // --- the button ---
 
-    void spaceIsAKeyDownAndNeverAPress()
+    // Auto-repeat is Qt's to tell; the layer test covers the rest of Space on every backend.
+    void spaceRepeatsRaiseNoKeyDown()
     {
         QList<uint16_t> keys;
         int clicks = 0;
@@ -268,17 +116,6 @@ private slots:
         QCOMPARE(keys, (QList<uint16_t>{32, 32}));
         QCOMPARE(clicks, 0);
         QVERIFY(!push->isDown());
-    }
-
-    void clickRunsOnClick()
-    {
-        int clicks = 0;
-        button->OnClick = [&](TObject* sender) {
-            QCOMPARE(sender, button);
-            ++clicks;
-        };
-        QTest::mouseClick(NativeWidget(*button), Qt::LeftButton);
-        QCOMPARE(clicks, 1);
     }
 
     void keysArriveAsVirtualCodesWithTheirModifiers()
@@ -337,24 +174,6 @@ private slots:
         QCOMPARE(pixel(175, 80), QColor(Qt::white));
     }
 
-    // --- scaling ---
-
-    void scaleFollowsTheFont_data()
-    {
-        QTest::addColumn<double>("dpi");
-        QTest::addColumn<double>("scale");
-        QTest::newRow("design resolution") << 96.0 << 1.0;
-        QTest::newRow("150 percent") << 144.0 << 17.0 / 11.0;
-        QTest::newRow("200 percent") << 192.0 << 2.0;
-        QTest::newRow("nonsense dpi leaves the design") << 0.0 << 1.0;
-    }
-
-    void scaleFollowsTheFont()
-    {
-        QFETCH(double, dpi);
-        QFETCH(double, scale);
-        QCOMPARE(ScaleForResolution(11, dpi), scale);
-    }
 };
 
 QTEST_MAIN(VclTest)

@@ -258,7 +258,7 @@ public:
     ~Platform()
     {
         UnhookWindowsHookEx(hook_);
-        current_ = nullptr;
+        if (current_ == this) current_ = nullptr; // a newer watcher may have taken over
     }
 
     std::vector<ShownBox> shown;
@@ -294,7 +294,19 @@ private:
             }
         }
         shown.push_back(std::move(seen));
-        PostMessageW(box, WM_KEYDOWN, closeKey_, 1);
+        // The key goes in once the box runs its own loop and has put the focus on its
+        // button, as a user's key would: a thread timer fires inside that loop.
+        SetTimer(nullptr, 0, 1, PressCloseKey);
+    }
+
+    static void CALLBACK PressCloseKey(HWND, UINT, UINT_PTR timer, DWORD)
+    {
+        KillTimer(nullptr, timer);
+        if (current_ == nullptr) return;
+        HWND target = GetFocus();
+        if (target == nullptr) return;
+        PostMessageW(target, WM_KEYDOWN, current_->closeKey_, 1);
+        PostMessageW(target, WM_KEYUP, current_->closeKey_, 1 | (LPARAM(3) << 30));
     }
 
     static inline Platform* current_ = nullptr;

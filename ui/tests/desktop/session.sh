@@ -5,7 +5,8 @@
 #   stop_x                ends the window manager and the server
 #   wait_window NAME [N]  prints the id of the first visible window whose name is NAME,
 #                         polling N times (200: 10 s)
-#   wait_gone PID         waits for the process to end; its exit status is in $ended
+#   wait_gone PID         waits for the process to end; its exit status is in $ended (a
+#                         process still running after 20 s has its stacks kept, then is killed)
 #   shot NAME             keeps a screenshot of the whole screen in $artifacts/NAME.png
 #   fail MESSAGE          keeps a screenshot, says what failed, and ends the tier
 set -uo pipefail
@@ -87,6 +88,9 @@ wait_gone() {
     fi
     sleep 0.05
   done
+  # What it was doing, for whoever reads the failure: every thread's stack.
+  gdb -p "$pid" -batch -ex "thread apply all bt" >"$artifacts/hung-$pid.txt" 2>&1 &&
+    echo "   its stacks are in $artifacts/hung-$pid.txt" >&2
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   ended="still running after 20 s"
