@@ -108,6 +108,11 @@ void StartApplication()
     Application->SetToolkitLanguage("ru");
 }
 
+void StopApplication()
+{
+    Application->Peer().ownApplication.reset();
+}
+
 bool ShowAndWait(TForm& form)
 {
     form.Show();

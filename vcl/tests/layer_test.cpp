@@ -301,5 +301,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     vcltest::StartApplication();
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    vcltest::StopApplication();
+    return status;
 }

@@ -88,6 +88,12 @@ void StartApplication()
     Application->SetToolkitLanguage("ru");
 }
 
+void StopApplication()
+{
+    if (HWND window = Application->Peer().window) DestroyWindow(window);
+    Application->Peer().window = nullptr;
+}
+
 bool ShowAndWait(TForm& form)
 {
     form.Show();

@@ -18,6 +18,9 @@ namespace vcltest {
 // Starts the application for a test program (on Linux, Qt's offscreen platform unless the
 // environment names another), titled "Kvotla", with the toolkit's texts in Russian.
 void StartApplication();
+// Ends what StartApplication started, after the last form is gone: the toolkit's own
+// resources are freed (and not reported as leaks).
+void StopApplication();
 
 // Shows the form and waits until its window can take keys.
 bool ShowAndWait(TForm& form);
