@@ -44,7 +44,7 @@ for build_and_format in "build-windows-x86 PE32" "build-windows-x64 PE32+"; do
   read -r build format <<<"$build_and_format"
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
   bash packaging/check_windows_binary.sh "$build/ui/kvotla.exe" "$format" "$version"
-  for program in ui/tests/behaviour_tests.exe fraction/tests/fraction_tests.exe fuzz/fraction_fuzz_replay.exe; do
+  for program in ui/tests/behaviour_tests.exe vcl/tests/layer_tests.exe fraction/tests/fraction_tests.exe fuzz/fraction_fuzz_replay.exe; do
     bash packaging/check_windows_binary.sh "$build/$program" "$format"
   done
   # The portable ZIP and the installer, for both architectures.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -104,9 +105,15 @@ TEST_F(MainWindow, OpensShowingTheDesignWithoutComputing)
     EXPECT_EQ(boxes->TakeSummaries(), Boxes{});
 }
 
+// Also run on a 144 dpi screen (a ctest entry of its own, which names the resolution it
+// expects in KVOTLA_EXPECT_DPI), where everything grows with the font.
 TEST_F(MainWindow, LayoutFollowsTheDesign)
 {
+    if (const char* expected = std::getenv("KVOTLA_EXPECT_DPI")) {
+        ASSERT_EQ(vcltest::ScreenDpi(), std::atof(expected)) << "the screen is not at the resolution this run is for";
+    }
     const double scale = frm->Scale();
+    EXPECT_EQ(scale, ScaleForResolution(11, vcltest::ScreenDpi()));
     auto scaled = [scale](TBounds b) {
         auto s = [scale](int v) { return int(v * scale + 0.5); };
         return std::vector<int>{s(b.Left), s(b.Top), s(b.Width), s(b.Height)};

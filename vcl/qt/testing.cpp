@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <cstdio>
@@ -204,6 +205,12 @@ std::string Caption(const TForm& form)
 std::string TaskBarName(const TForm& form)
 {
     return NativeWindow(form)->windowIconText().toStdString();
+}
+
+double ScreenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
 }
 
 TBounds ClientBounds(const TForm& form)

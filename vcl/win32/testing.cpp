@@ -235,6 +235,14 @@ std::string TaskBarName(const TForm& form)
     return Utf8(WindowText(owner != nullptr ? owner : form.Peer().window));
 }
 
+double ScreenDpi()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
 TBounds ClientBounds(const TForm& form)
 {
     RECT client;

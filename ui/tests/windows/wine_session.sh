@@ -3,6 +3,8 @@
 # the program's status. A window manager, as any desktop has: without one, Wine waits about
 # two seconds for each window it activates.
 #   wine_session.sh WINE PROGRAM.exe [ARGUMENTS...]
+# With KVOTLA_WINE_DPI set, Windows' screen resolution is set to it for this run (and put
+# back to 96 after).
 # Wine keeps its Windows in WINEPREFIX (the build tree's wine/ by default), asks for no Mono
 # or Gecko, and says nothing of its own unless WINEDEBUG asks.
 set -uo pipefail
@@ -18,8 +20,14 @@ unset WAYLAND_DISPLAY
 artifacts=$build_dir/wine-artifacts
 . "$(dirname "$0")/../desktop/session.sh"
 start_x openbox
+dpi_key='HKCU\Control Panel\Desktop'
+if [ -n "${KVOTLA_WINE_DPI:-}" ]; then
+  "$wine" reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$KVOTLA_WINE_DPI" /f >/dev/null 2>&1 ||
+    fail "could not set the resolution to $KVOTLA_WINE_DPI dpi"
+fi
 "$wine" "$@"
 status=$?
+[ -n "${KVOTLA_WINE_DPI:-}" ] && "$wine" reg add "$dpi_key" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 [ $status -eq 0 ] || shot "failed-$(basename "$1" .exe)"
 stop_x
 exit $status

@@ -49,6 +49,8 @@ std::string Caption(const TButton& button);
 std::string Caption(const TForm& form);
 // What the task bar (or a minimised window) calls the program's window.
 std::string TaskBarName(const TForm& form);
+// The logical resolution of the screen forms are scaled for (96 is the design's).
+double ScreenDpi();
 // The window's client area, in pixels.
 TBounds ClientBounds(const TForm& form);
 // A control's place in its window's client area, in pixels.
