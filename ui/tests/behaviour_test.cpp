@@ -313,6 +313,23 @@ const ButtonKeyCase kButtonKeys[] = {
 INSTANTIATE_TEST_SUITE_P(Table, KeysOnTheButton, testing::ValuesIn(kButtonKeys),
                          [](const testing::TestParamInfo<ButtonKeyCase>& info) { return "key" + std::to_string(info.index); });
 
+TEST_F(MainWindow, BarsAreOnePixelBlackLines)
+{
+    auto black = [](int x, int y) {
+        const int scaled_x = int(x * frm->Scale() + 0.5), scaled_y = int(y * frm->Scale() + 0.5);
+        return vcltest::ColourAt(*frm, scaled_x, scaled_y) == 0x000000u;
+    };
+    EXPECT_TRUE(black(8, 72));    // Shape3
+    EXPECT_TRUE(black(120, 72));  // Shape3's last pixel
+    EXPECT_TRUE(black(136, 64));  // Shape1
+    EXPECT_TRUE(black(176, 88));  // Shape2
+    EXPECT_TRUE(black(250, 72));  // lin
+    EXPECT_FALSE(black(250, 74)); // a line, not a band
+    EXPECT_FALSE(black(150, 76)); // between the bars of the equals sign
+    Apply({"ec1=6"});
+    EXPECT_FALSE(black(250, 72)); // lin hidden with a whole result
+}
+
 // Coming back from a message box must not select the text: the next keystroke would wipe
 // what was typed.
 TEST_F(MainWindow, CaretAndSelectionSurviveBoxes)

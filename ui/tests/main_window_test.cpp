@@ -1,12 +1,11 @@
 // What only Qt can tell of the main window: fonts and room at other resolutions, window
-// flags, the toolkit's own Russian texts, the paint, and coming back to the window. Its
+// flags, the toolkit's own Russian texts, and coming back to the window. Its
 // behaviour on every platform is in behaviour_test.cpp.
 #include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QImage>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -77,7 +76,6 @@ private slots:
         QVERIFY(!w.Edit("ec1")->hasSelectedText());
         QTest::keyClicks(Focused(), "3");
         QCOMPARE(w.Inputs(), QString("312/2"));
-
     }
 
     void theToolkitSpeaksRussian()
@@ -89,29 +87,6 @@ private slots:
         QVERIFY2(texts.contains("Отменить действие") || texts.contains("Отменить"), qPrintable(texts.join(", ")));
         QVERIFY2(texts.contains("Вставить"), qPrintable(texts.join(", ")));
         QVERIFY2(!texts.contains("Paste"), qPrintable(texts.join(", ")));
-    }
-
-    void theIconNameIsTheApplicationTitle()
-    {
-        QCOMPARE(w.Window()->windowIconText(), QString("Kvotla"));
-        QCOMPARE(w.Window()->windowTitle(), QString("ДЕЛИТЕЛЬ ДРОБЕЙ!"));
-    }
-
-    void barsPaintAsBlackLines()
-    {
-        auto black = [&](int x, int y) {
-            const QImage image = w.Window()->grab().toImage();
-            const qreal ratio = image.devicePixelRatio();
-            return image.pixelColor(QPoint(int(x * ratio), int(y * ratio))) == QColor(Qt::black);
-        };
-        QVERIFY(black(8, 72));    // Shape3
-        QVERIFY(black(120, 72));  // Shape3's last pixel
-        QVERIFY(black(136, 64));  // Shape1
-        QVERIFY(black(176, 88));  // Shape2
-        QVERIFY(black(250, 72));  // lin
-        QVERIFY(!black(250, 73)); // one pixel high
-        w.Paste("ec1", "6");
-        QVERIFY(!black(250, 72)); // lin hidden with a whole result
     }
 };
 

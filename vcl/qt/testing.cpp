@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -223,6 +224,13 @@ TBounds BoundsOf(const TControl& control)
 {
     const QRect bounds = NativeWidget(control)->geometry();
     return {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+}
+
+uint32_t ColourAt(const TForm& form, int x, int y)
+{
+    const QImage image = NativeWindow(form)->grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    return image.pixelColor(QPoint(int(x * ratio), int(y * ratio))).rgb() & 0xFFFFFFu;
 }
 
 // Sees each box as it is shown, before its modal loop starts, and has the close key arrive

@@ -260,6 +260,19 @@ TBounds BoundsOf(const TControl& control)
     return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
+uint32_t ColourAt(const TForm& form, int x, int y)
+{
+    // What is on the screen there: the form is shown, active and on top.
+    RedrawWindow(form.Peer().window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    POINT point{x, y};
+    ClientToScreen(form.Peer().window, &point);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
 // Sees each message box as it becomes active, inside MessageBoxW's own loop, reads it, and
 // posts it the close key, which its dialog manager then delivers.
 class BoxWatcher::Platform {

@@ -10,6 +10,7 @@
 
 #include "vcl/form.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ double ScreenDpi();
 TBounds ClientBounds(const TForm& form);
 // A control's place in its window's client area, in pixels.
 TBounds BoundsOf(const TControl& control);
+// The colour (0xRRGGBB) that the window shows at a point of its client area, in pixels,
+// once everything pending is painted.
+uint32_t ColourAt(const TForm& form, int x, int y);
 
 enum class BoxIcon { None, Error, Other };
 struct ShownBox {
