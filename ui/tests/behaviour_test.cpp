@@ -313,6 +313,20 @@ const ButtonKeyCase kButtonKeys[] = {
 INSTANTIATE_TEST_SUITE_P(Table, KeysOnTheButton, testing::ValuesIn(kButtonKeys),
                          [](const testing::TestParamInfo<ButtonKeyCase>& info) { return "key" + std::to_string(info.index); });
 
+// Minimised and brought back: the caret is where it was and nothing is selected, so the
+// next keystroke goes on from there.
+TEST_F(MainWindow, CaretSurvivesMinimising)
+{
+    vcltest::Type("12"); // over the selected "1"
+    vcltest::Press(Key::Home);
+    ASSERT_TRUE(vcltest::MinimiseAndRestore(*frm));
+    EXPECT_EQ(Focused(), frm->ec1);
+    EXPECT_EQ(vcltest::SelectedText(*frm->ec1), "");
+    vcltest::Type("3");
+    EXPECT_EQ(Inputs(), "312/2");
+    EXPECT_EQ(Result(), "156");
+}
+
 TEST_F(MainWindow, BarsAreOnePixelBlackLines)
 {
     auto black = [](int x, int y) {

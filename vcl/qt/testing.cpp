@@ -124,6 +124,16 @@ bool ShowAndWait(TForm& form)
     return QTest::qWaitForWindowActive(NativeWindow(form));
 }
 
+bool MinimiseAndRestore(TForm& form)
+{
+    QWidget* window = NativeWindow(form);
+    window->showMinimized();
+    if (!QTest::qWaitFor([window] { return window->isMinimized(); }, 2000)) return false;
+    window->showNormal();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 void ProcessEvents()
 {
     QApplication::processEvents();

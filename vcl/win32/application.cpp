@@ -19,9 +19,19 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
 {
     switch (message) {
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && Application->MainForm() != nullptr && !IsIconic(window)) {
-            SetActiveWindow(Application->MainForm()->Peer().window);
+        if (HWND form = Application->Peer().activeForm; LOWORD(wParam) != WA_INACTIVE && form != nullptr &&
+                                                       IsWindowVisible(form) && !IsIconic(window)) {
+            SetActiveWindow(form);
             return 0;
+        }
+        break;
+    case WM_SIZE:
+        // Restored from the task bar: the main form comes back, active.
+        if (HWND form = Application->Peer().hiddenForm; wParam == SIZE_RESTORED && form != nullptr) {
+            Application->Peer().hiddenForm = nullptr;
+            ShowWindow(form, SW_SHOW);
+            SetForegroundWindow(form);
+            SetActiveWindow(form);
         }
         break;
     case WM_CLOSE:

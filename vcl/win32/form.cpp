@@ -53,9 +53,12 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (form == nullptr) break;
         if (LOWORD(wParam) == WA_INACTIVE) {
             if (HWND focus = GetFocus(); focus != nullptr && IsChild(window, focus)) form->focus = focus;
-        } else if (form->focus != nullptr && !HIWORD(wParam)) {
-            SetFocus(form->focus);
-            return 0;
+        } else {
+            Application->Peer().activeForm = window;
+            if (form->focus != nullptr && !HIWORD(wParam)) {
+                SetFocus(form->focus);
+                return 0;
+            }
         }
         break;
     case WM_SETFOCUS:
@@ -65,14 +68,17 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         }
         break;
     case WM_SYSCOMMAND:
-        // Minimising minimises the application's window, which hides the forms with it and
-        // leaves its task bar button to bring them back.
+        // Minimising minimises the application's window, whose task bar button brings the
+        // form back; the form itself is hidden meanwhile (Windows hides only owned pop-ups).
         if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            Application->Peer().hiddenForm = window;
+            ShowWindow(window, SW_HIDE);
             ShowWindow(ApplicationWindow(), SW_MINIMIZE);
             return 0;
         }
         break;
     case WM_CLOSE:
+        if (Application->Peer().hiddenForm == window) Application->Peer().hiddenForm = nullptr;
         ShowWindow(window, SW_HIDE);
         if (Application->MainForm() != nullptr && Application->MainForm()->Peer().window == window) PostQuitMessage(0);
         return 0;
@@ -158,6 +164,8 @@ HWND MakeChild(const FormPeer& form, const wchar_t* windowClass, const std::wstr
 
 FormPeer::~FormPeer()
 {
+    if (Application->Peer().hiddenForm == window) Application->Peer().hiddenForm = nullptr;
+    if (Application->Peer().activeForm == window) Application->Peer().activeForm = nullptr;
     if (window != nullptr) DestroyWindow(window);
     if (font != nullptr) DeleteObject(font);
     if (boldFont != nullptr) DeleteObject(boldFont);

@@ -34,6 +34,11 @@ public:
     // title; the forms are owned by it, so the task bar shows it and not them (a form's
     // caption is its own).
     HWND window = nullptr;
+    // The form that was hidden when the program was minimised; it comes back with the
+    // application's window.
+    HWND hiddenForm = nullptr;
+    // The form that was active last: the application's window hands activation on to it.
+    HWND activeForm = nullptr;
 };
 
 // The application's module, window classes registered once.

@@ -108,6 +108,23 @@ bool ShowAndWait(TForm& form)
     return GetActiveWindow() == form.Peer().window && GetFocus() != nullptr;
 }
 
+bool MinimiseAndRestore(TForm& form)
+{
+    HWND window = form.Peer().window;
+    SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Pump();
+    if (IsWindowVisible(window)) return false; // minimising hides the form with the application
+    HWND taskBarWindow = GetWindow(window, GW_OWNER);
+    SendMessageW(taskBarWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
+    const ULONGLONG deadline = GetTickCount64() + 2000;
+    while (GetActiveWindow() != window && GetTickCount64() < deadline) {
+        Pump();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    Pump();
+    return IsWindowVisible(window) && GetActiveWindow() == window;
+}
+
 void ProcessEvents()
 {
     Pump();

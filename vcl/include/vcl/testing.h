@@ -25,6 +25,9 @@ void StopApplication();
 
 // Shows the form and waits until its window can take keys.
 bool ShowAndWait(TForm& form);
+// As the title bar's minimise button, and then the task bar's button, would: the window goes
+// away and comes back, active. Returns whether it came back.
+bool MinimiseAndRestore(TForm& form);
 // Lets the platform deliver what is pending (queued events, paints).
 void ProcessEvents();
 
