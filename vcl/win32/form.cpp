@@ -24,6 +24,14 @@ FormPeer* FormOf(HWND window)
     return reinterpret_cast<FormPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+// The control the keyboard goes back to: the one that had it, unless it has been hidden
+// since, then the next tab stop (as the dialog manager would pick).
+HWND FocusToRestore(HWND form, FormPeer& peer)
+{
+    if (peer.focus != nullptr && !IsWindowVisible(peer.focus)) peer.focus = GetNextDlgTabItem(form, peer.focus, FALSE);
+    return peer.focus;
+}
+
 bool IsEdit(HWND window)
 {
     wchar_t name[16] = {};
@@ -55,15 +63,15 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             if (HWND focus = GetFocus(); focus != nullptr && IsChild(window, focus)) form->focus = focus;
         } else {
             Application->Peer().activeForm = window;
-            if (form->focus != nullptr && !HIWORD(wParam)) {
-                SetFocus(form->focus);
+            if (HWND focus = FocusToRestore(window, *form); focus != nullptr && !HIWORD(wParam)) {
+                SetFocus(focus);
                 return 0;
             }
         }
         break;
     case WM_SETFOCUS:
-        if (form != nullptr && form->focus != nullptr) {
-            SetFocus(form->focus);
+        if (HWND focus = form != nullptr ? FocusToRestore(window, *form) : nullptr) {
+            SetFocus(focus);
             return 0;
         }
         break;

@@ -25,6 +25,26 @@ void Pump()
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchToForms(message);
 }
 
+// Runs the loop until done() or two seconds have passed, waking for anything that arrives.
+template <class Done>
+bool PumpUntil(Done done)
+{
+    const ULONGLONG deadline = GetTickCount64() + 2000;
+    for (Pump(); !done(); Pump()) {
+        if (GetTickCount64() >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
+}
+
+// The window keys go to. Right after a message box closes, the activation is still on its
+// way back to the window; a user's next key arrives after it, and so does the test's.
+HWND FocusWindow()
+{
+    PumpUntil([] { return GetFocus() != nullptr; });
+    return GetFocus();
+}
+
 // Holds the modifier keys down in the keyboard state that GetKeyState reads.
 class HeldKeys {
 public:
@@ -52,7 +72,7 @@ LPARAM KeyData(UINT scan, bool extended, bool up)
 
 void PostKey(UINT virtualKey, bool extended = false)
 {
-    HWND target = GetFocus();
+    HWND target = FocusWindow();
     const UINT scan = MapVirtualKeyW(virtualKey, 0 /* MAPVK_VK_TO_VSC */);
     PostMessageW(target, WM_KEYDOWN, virtualKey, KeyData(scan, extended, false));
     Pump();
@@ -97,15 +117,8 @@ void StopApplication()
 bool ShowAndWait(TForm& form)
 {
     form.Show();
-    // Activation comes from the window manager; wake as soon as anything arrives, for at
-    // most two seconds.
-    const ULONGLONG deadline = GetTickCount64() + 2000;
-    while (GetActiveWindow() != form.Peer().window && GetTickCount64() < deadline) {
-        Pump();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    Pump();
-    return GetActiveWindow() == form.Peer().window && GetFocus() != nullptr;
+    // Activation comes from the window manager.
+    return PumpUntil([&form] { return GetActiveWindow() == form.Peer().window && GetFocus() != nullptr; });
 }
 
 bool MinimiseAndRestore(TForm& form)
@@ -116,13 +129,7 @@ bool MinimiseAndRestore(TForm& form)
     if (IsWindowVisible(window)) return false; // minimising hides the form with the application
     HWND taskBarWindow = GetWindow(window, GW_OWNER);
     SendMessageW(taskBarWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
-    const ULONGLONG deadline = GetTickCount64() + 2000;
-    while (GetActiveWindow() != window && GetTickCount64() < deadline) {
-        Pump();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-    Pump();
-    return IsWindowVisible(window) && GetActiveWindow() == window;
+    return PumpUntil([window] { return IsWindowVisible(window) && GetActiveWindow() == window; });
 }
 
 void ProcessEvents()
@@ -133,7 +140,7 @@ void ProcessEvents()
 void Type(const std::string& utf8)
 {
     for (wchar_t character : Wide(utf8)) {
-        HWND target = GetFocus();
+        HWND target = FocusWindow();
         PostMessageW(target, WM_KEYDOWN, VK_PACKET, 1 | (LPARAM(character) << 16));
         Pump();
         PostMessageW(GetFocus(), WM_KEYUP, VK_PACKET, 1 | (LPARAM(character) << 16) | (LPARAM(3) << 30));
@@ -210,7 +217,7 @@ void Click(TControl& control)
 
 TControl* Focused(const TForm& form)
 {
-    HWND focus = GetFocus();
+    HWND focus = FocusWindow();
     for (const auto& control : form.Controls())
         if (WindowOf(*control) == focus) return control.get();
     return nullptr;
