@@ -13,8 +13,9 @@ TApplication* const Application = new TApplication;
 namespace {
 const wchar_t kApplicationClass[] = L"KvotlaApplication";
 
-// The task bar's window: clicking its button brings the main form back; minimising a form
-// minimises it, which hides the forms it owns.
+// The task bar's window: activating it activates the form that was active last; restoring it
+// (its task bar button, after a form minimised it) brings back the form that was hidden;
+// closing it closes the main form.
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -26,7 +27,7 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
         }
         break;
     case WM_SIZE:
-        // Restored from the task bar: the main form comes back, active.
+        // Restored from the task bar: the hidden form comes back, active.
         if (HWND form = Application->Peer().hiddenForm; wParam == SIZE_RESTORED && form != nullptr) {
             Application->Peer().hiddenForm = nullptr;
             ShowWindow(form, SW_SHOW);
