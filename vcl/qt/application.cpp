@@ -89,7 +89,7 @@ void TApplication::Run()
     }
     // Widgets must go before the Qt application that they belong to.
     forms_.clear();
-    peer_->ownApplication.reset();
+    CloseDisplay(std::move(peer_->ownApplication));
 }
 
 void TApplication::HandleException(const std::string& message)

@@ -13,10 +13,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -267,4 +271,26 @@ void OfferFixedWindowFunctions(QWidget* window)
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()), motif, motif, 32,
                         5, hints);
     xcb_flush(connection);
+}
+
+void CloseDisplay(std::unique_ptr<QApplication> application)
+{
+    if (!application) return;
+    std::mutex mutex;
+    std::condition_variable closed;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!closed.wait_for(lock, std::chrono::seconds(2), [&] { return done; })) {
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+    });
+    application.reset();
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    closed.notify_one();
+    watchdog.join();
 }

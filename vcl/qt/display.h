@@ -20,6 +20,8 @@
 #include <QMargins>
 #include <QStringList>
 
+#include <memory>
+
 QStringList PlatformOrder();
 void LimitScreenScale();
 void GuardDisplayFaults();
@@ -34,3 +36,9 @@ QMargins FrameBeforeMapping(QWidget* window);
 // Leaves the start-up phase: from here on stderr is back, and a platform message is no
 // longer start-up noise.
 void DisplayOpened();
+// Destroys the Qt application, the windows already gone, and with it the connection to the
+// display. Qt 6.4's Wayland plugin can deadlock there (it waits for its event thread, which
+// waits for a read the main thread never makes); if it has not finished within two seconds
+// the program ends then, with status 0: the window was closed as asked, and nothing is kept.
+class QApplication;
+void CloseDisplay(std::unique_ptr<QApplication> application);

@@ -5,6 +5,7 @@
 #include "vcl/application.h"
 
 #include "accessibility.h"
+#include "display.h"
 #include "peers.h"
 #include "widgets.h"
 
@@ -112,7 +113,7 @@ void StartApplication()
 
 void StopApplication()
 {
-    Application->Peer().ownApplication.reset();
+    CloseDisplay(std::move(Application->Peer().ownApplication));
 }
 
 bool ShowAndWait(TForm& form)
