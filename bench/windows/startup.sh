@@ -9,9 +9,8 @@ build=$(cd "${1:-build-windows-x64}" && pwd)
 runs=${2:-20}
 wine=$(sed -n "s/^KVOTLA_WINE64:FILEPATH=//p" "$build/CMakeCache.txt")
 [ -n "$wine" ] || { echo "no Wine for $build: a 64-bit build is measured" >&2; exit 2; }
-export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 artifacts=$build/wine-artifacts/bench
-. "$(dirname "$0")/../../ui/tests/desktop/session.sh"
+. "$(dirname "$0")/../../ui/tests/windows/wine_desktop.sh"
 start_x openbox
 "$wine" wineboot -u >/dev/null 2>&1
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }

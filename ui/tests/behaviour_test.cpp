@@ -362,12 +362,3 @@ TEST_F(MainWindow, CaretAndSelectionSurviveBoxes)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    vcltest::StartApplication();
-    const int status = RUN_ALL_TESTS();
-    vcltest::StopApplication();
-    return status;
-}

@@ -316,8 +316,7 @@ bool Soak::Run(int events)
 
         recent.push_back(QString::number(event) + ": " + action.Describe());
         if (recent.size() > 15) recent.pop_front();
-        QStringList shown;
-        for (const std::string& box : boxes.TakeSummaries()) shown << QString::fromStdString(box);
+        const QStringList shown = SummariesOf(boxes);
         for (const QString& box : shown) ++boxCounts[box.section('\n', 0, 0)];
         const QString mismatch = Mismatch(shown);
         if (!mismatch.isEmpty()) {

@@ -26,9 +26,7 @@ void WindowFixture::Close()
 
 QStringList WindowFixture::TakeSummaries() const
 {
-    QStringList summaries;
-    for (const std::string& summary : boxes->TakeSummaries()) summaries << QString::fromStdString(summary);
-    return summaries;
+    return SummariesOf(*boxes);
 }
 
 QWidget* WindowFixture::Control(const char* name) const

@@ -1,4 +1,4 @@
-#include "vcl/testing.h"
+#include "box_platform.h"
 
 #include <utility>
 
@@ -8,6 +8,15 @@ std::string ShownBox::Summary() const
 {
     const char* kind = icon == BoxIcon::None ? "info" : icon == BoxIcon::Error ? "error" : "other";
     return caption + " | " + kind + " | " + text;
+}
+
+BoxWatcher::BoxWatcher(Key closeKey) : platform_(WatchBoxes(closeKey)) {}
+
+BoxWatcher::~BoxWatcher() = default;
+
+std::vector<ShownBox> BoxWatcher::Take()
+{
+    return std::exchange(platform_->shown, {});
 }
 
 std::vector<std::string> BoxWatcher::TakeSummaries()

@@ -1,5 +1,7 @@
 #include "vcl/testing.h"
 
+#include "box_platform.h"
+
 #include "vcl/testing_qt.h"
 
 #include "vcl/application.h"
@@ -39,6 +41,13 @@ QLineEdit* NativeEdit(const TEdit& edit)
 QPushButton* NativeButton(const TButton& button)
 {
     return static_cast<QPushButton*>(button.Peer().widget);
+}
+
+QStringList SummariesOf(vcltest::BoxWatcher& boxes)
+{
+    QStringList summaries;
+    for (const std::string& summary : boxes.TakeSummaries()) summaries << QString::fromStdString(summary);
+    return summaries;
 }
 
 QWidget* NativeAnnouncer(const TForm& form)
@@ -246,12 +255,10 @@ uint32_t ColourAt(const TForm& form, int x, int y)
 
 // Sees each box as it is shown, before its modal loop starts, and has the close key arrive
 // inside that loop.
-class BoxWatcher::Platform : public QObject {
+class QtBoxes : public QObject, public BoxWatcher::Platform {
 public:
-    explicit Platform(Key closeKey) : closeKey_(QtKey(closeKey)) { qApp->installEventFilter(this); }
-    ~Platform() override { qApp->removeEventFilter(this); }
-
-    std::vector<ShownBox> shown;
+    explicit QtBoxes(Key closeKey) : closeKey_(QtKey(closeKey)) { qApp->installEventFilter(this); }
+    ~QtBoxes() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -276,16 +283,9 @@ private:
     Qt::Key closeKey_;
 };
 
-BoxWatcher::BoxWatcher(Key closeKey) : platform_(new Platform(closeKey)) {}
-
-BoxWatcher::~BoxWatcher()
+std::unique_ptr<BoxWatcher::Platform> WatchBoxes(Key closeKey)
 {
-    delete platform_;
-}
-
-std::vector<ShownBox> BoxWatcher::Take()
-{
-    return std::exchange(platform_->shown, {});
+    return std::make_unique<QtBoxes>(closeKey);
 }
 
 } // namespace vcltest

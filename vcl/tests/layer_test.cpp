@@ -4,8 +4,9 @@
 #include "vcl/application.h"
 #include "vcl/dialogs.h"
 #include "vcl/form.h"
-#include "vcl/form_description.h"
 #include "vcl/testing.h"
+
+#include "test_forms.h"
 
 #include <gtest/gtest.h>
 
@@ -19,39 +20,16 @@ namespace {
 using vcltest::Key;
 using Texts = std::vector<std::string>;
 
-const WindowDescription kWindow{
-    .Name = "testForm", .Caption = "Проба", .Left = 10, .Top = 10, .ClientWidth = 200, .ClientHeight = 100,
-    .Font = {.Family = "MS Sans Serif", .PixelHeight = 11, .Bold = false}};
-
 struct ThrowsInt {};
-
-// A form made from a description, as the program's window is, whose edit's handler counts
-// every notification it gets.
-class DescribedForm : public TForm {
-public:
-    DescribedForm() : TForm(kWindow)
-    {
-        const ControlRecord<DescribedForm> records[] = {
-            EditRecord<DescribedForm>{.Name = "edit", .Field = &DescribedForm::edit, .Bounds = {8, 8, 100, 21},
-                                      .Text = "7", .TabOrder = 0, .OnChange = &DescribedForm::editChange},
-        };
-        CreateControls<DescribedForm>(*this, records);
-    }
-    void editChange(TObject*) { ++changes; }
-
-    TEdit* edit = nullptr;
-    int changes = 0;
-};
 
 class Layer : public testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm>(kWindow);
-        first = form->AddEdit("first", {8, 8, 100, 21}, "1", "Первое");
-        second = form->AddEdit("second", {8, 40, 100, 21}, "2", "Второе");
-        button = form->AddButton("button", {150, 8, 17, 17}, "?", true);
-        form->SetTabOrder({first, second, button});
+        form = std::make_unique<ProbeForm>();
+        first = form->first;
+        second = form->second;
+        button = form->button;
         boxes = std::make_unique<vcltest::BoxWatcher>();
         ASSERT_TRUE(vcltest::ShowAndWait(*form));
     }
@@ -64,7 +42,7 @@ protected:
         EXPECT_EQ(unexpected, Texts{}) << "boxes nobody checked";
     }
 
-    std::unique_ptr<TForm> form;
+    std::unique_ptr<ProbeForm> form;
     TEdit* first = nullptr;
     TEdit* second = nullptr;
     TButton* button = nullptr;
@@ -296,12 +274,3 @@ TEST(Scale, FollowsTheFont)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    vcltest::StartApplication();
-    const int status = RUN_ALL_TESTS();
-    vcltest::StopApplication();
-    return status;
-}

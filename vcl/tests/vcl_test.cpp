@@ -1,12 +1,12 @@
 // What only Qt can tell of the widget layer: names reaching the widgets, key auto-repeat,
 // the mapping of Qt's keys and modifiers to virtual key codes, and the shapes' paint. The
 // layer's behaviour on every backend is in layer_test.cpp.
-#include "vcl/application.h"
 #include "vcl/form.h"
-#include "vcl/form_description.h"
 #include "vcl/testing.h"
 #include "vcl/testing_qt.h"
 #include "virtual_keys.h"
+
+#include "test_forms.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -15,68 +15,33 @@
 
 #include <memory>
 
-namespace {
-
-const WindowDescription kWindow{
-    .Name = "testForm", .Caption = "Проба", .Left = 10, .Top = 10, .ClientWidth = 200, .ClientHeight = 100,
-    .Font = {.Family = "MS Sans Serif", .PixelHeight = 11, .Bold = false}};
-
-// A form made from a description, as the program's window is, whose edit's handler counts
-// every notification it gets.
-class DescribedForm : public TForm {
-public:
-    DescribedForm() : TForm(kWindow)
-    {
-        const ControlRecord<DescribedForm> records[] = {
-            EditRecord<DescribedForm>{.Name = "edit", .Field = &DescribedForm::edit, .Bounds = {8, 8, 100, 21},
-                                      .Text = "7", .TabOrder = 0, .OnChange = &DescribedForm::editChange,
-                                      .AccessibleName = "Поле"},
-        };
-        CreateControls<DescribedForm>(*this, records);
-    }
-    void editChange(TObject*) { ++changes; }
-
-    TEdit* edit = nullptr;
-    int changes = 0;
-};
-
-} // namespace
-
 class VclTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm> form;
+    std::unique_ptr<ProbeForm> form;
     TEdit* first = nullptr;
     TEdit* second = nullptr;
     TButton* button = nullptr;
     std::unique_ptr<vcltest::BoxWatcher> boxes;
 
     QLineEdit* LineEdit(TEdit* edit) { return NativeEdit(*edit); }
-    QStringList Summaries() { QStringList list; for (const std::string& s : boxes->TakeSummaries()) list << QString::fromStdString(s); return list; }
 
 private slots:
-    void initTestCase()
-    {
-        InstallTestMessageHandler();
-        Application->Initialize();
-        Application->SetTitle("Kvotla");
-    }
+    void initTestCase() { vcltest::StartApplication(); }
 
     void init()
     {
-        form = std::make_unique<TForm>(kWindow);
-        first = form->AddEdit("first", {8, 8, 100, 21}, "1", "Первое");
-        second = form->AddEdit("second", {8, 40, 100, 21}, "2", "Второе");
-        button = form->AddButton("button", {150, 8, 17, 17}, "?", true);
-        form->SetTabOrder({first, second, button});
+        form = std::make_unique<ProbeForm>();
+        first = form->first;
+        second = form->second;
+        button = form->button;
         boxes = std::make_unique<vcltest::BoxWatcher>();
-        form->Show();
-        QVERIFY(QTest::qWaitForWindowActive(NativeWindow(*form)));
+        QVERIFY(vcltest::ShowAndWait(*form));
     }
 
     void cleanup()
     {
-        const QStringList unexpected = Summaries();
+        const QStringList unexpected = SummariesOf(*boxes);
         QVERIFY2(unexpected.isEmpty(), qPrintable("boxes nobody checked: " + unexpected.join("; ")));
         boxes.reset();
         form.reset();

@@ -49,6 +49,20 @@ HINSTANCE Instance()
     return GetModuleHandleW(nullptr);
 }
 
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, bool withIcon, int extraBytes, HBRUSH background)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = procedure;
+    windowClass.cbWndExtra = extraBytes;
+    windowClass.hInstance = Instance();
+    if (withIcon) windowClass.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(1));
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = name;
+    RegisterClassExW(&windowClass);
+}
+
 HWND ApplicationWindow()
 {
     Application->Initialize();
@@ -65,14 +79,7 @@ void TApplication::Initialize()
     // system's own style.
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = ApplicationProc;
-    windowClass.hInstance = Instance();
-    windowClass.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(1));
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    windowClass.lpszClassName = kApplicationClass;
-    RegisterClassExW(&windowClass);
+    RegisterWindowClass(kApplicationClass, ApplicationProc, true, 0, nullptr);
     // Shown with no size at all, so that only its task bar button is seen.
     peer_->window = CreateWindowExW(0, kApplicationClass, Wide(title_).c_str(),
                                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,

@@ -118,36 +118,11 @@ LRESULT CALLBACK ShapeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 void RegisterClassesOnce()
 {
     static const bool registered = [] {
-        WNDCLASSEXW form{};
-        form.cbSize = sizeof(form);
-        form.lpfnWndProc = FormProc;
-        form.hInstance = Instance();
-        form.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(1));
-        form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-        form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        form.lpszClassName = kFormClass;
-        RegisterClassExW(&form);
-        WNDCLASSEXW shape{};
-        shape.cbSize = sizeof(shape);
-        shape.lpfnWndProc = ShapeProc;
-        shape.cbWndExtra = sizeof(LONG_PTR); // the pen's width
-        shape.hInstance = Instance();
-        shape.hCursor = form.hCursor;
-        shape.lpszClassName = kShapeClass;
-        RegisterClassExW(&shape);
+        RegisterWindowClass(kFormClass, FormProc, true, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        RegisterWindowClass(kShapeClass, ShapeProc, false, sizeof(LONG_PTR) /* the pen's width */, nullptr);
         return true;
     }();
     (void)registered;
-}
-
-// The screen's logical resolution: what the system is set to when the program declares
-// itself aware of it (the manifest does), else 96.
-double ScreenDpi()
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
 }
 
 HFONT MakeFont(const std::wstring& family, int pixelHeight, bool bold, double scale)
@@ -169,6 +144,14 @@ HWND MakeChild(const FormPeer& form, const wchar_t* windowClass, const std::wstr
 }
 
 } // namespace
+
+double ScreenDpi()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
 
 FormPeer::~FormPeer()
 {

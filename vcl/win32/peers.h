@@ -41,8 +41,14 @@ public:
     HWND activeForm = nullptr;
 };
 
-// The application's module, window classes registered once.
+// The application's module.
 HINSTANCE Instance();
+// Registers a window class of the program's: the arrow cursor, the program's icon when it
+// has one, extraBytes of per-window data, and background (nullptr: the window paints it).
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, bool withIcon, int extraBytes, HBRUSH background);
+// The screen's logical resolution: what the system is set to when the program declares
+// itself aware of it (the manifest does), else 96.
+double ScreenDpi();
 // Delivers a message the way the program's loop does: Tab, Shift+Tab and the other dialog
 // keys go to the form's window through the dialog manager.
 void DispatchToForms(MSG& message);

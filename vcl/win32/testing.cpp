@@ -1,5 +1,7 @@
 #include "vcl/testing.h"
 
+#include "box_platform.h"
+
 #include "vcl/application.h"
 #include "vcl/button.h"
 #include "vcl/edit.h"
@@ -70,14 +72,19 @@ LPARAM KeyData(UINT scan, bool extended, bool up)
     return data;
 }
 
+// One key pressed and released on the focused window, each delivered by the program's loop.
+void PostKeystroke(WPARAM virtualKey, LPARAM down, LPARAM up)
+{
+    PostMessageW(FocusWindow(), WM_KEYDOWN, virtualKey, down);
+    Pump();
+    PostMessageW(GetFocus(), WM_KEYUP, virtualKey, up);
+    Pump();
+}
+
 void PostKey(UINT virtualKey, bool extended = false)
 {
-    HWND target = FocusWindow();
     const UINT scan = MapVirtualKeyW(virtualKey, 0 /* MAPVK_VK_TO_VSC */);
-    PostMessageW(target, WM_KEYDOWN, virtualKey, KeyData(scan, extended, false));
-    Pump();
-    PostMessageW(GetFocus(), WM_KEYUP, virtualKey, KeyData(scan, extended, true));
-    Pump();
+    PostKeystroke(virtualKey, KeyData(scan, extended, false), KeyData(scan, extended, true));
 }
 
 HWND WindowOf(const TControl& control)
@@ -139,12 +146,10 @@ void ProcessEvents()
 
 void Type(const std::string& utf8)
 {
+    // The character fills the upper half of the key data, where a key's flags would be.
     for (wchar_t character : Wide(utf8)) {
-        HWND target = FocusWindow();
-        PostMessageW(target, WM_KEYDOWN, VK_PACKET, 1 | (LPARAM(character) << 16));
-        Pump();
-        PostMessageW(GetFocus(), WM_KEYUP, VK_PACKET, 1 | (LPARAM(character) << 16) | (LPARAM(3) << 30));
-        Pump();
+        const LPARAM data = 1 | (LPARAM(character) << 16);
+        PostKeystroke(VK_PACKET, data, data);
     }
 }
 
@@ -261,10 +266,7 @@ std::string TaskBarName(const TForm& form)
 
 double ScreenDpi()
 {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
+    return ::ScreenDpi();
 }
 
 TBounds ClientBounds(const TForm& form)
@@ -299,20 +301,18 @@ uint32_t ColourAt(const TForm& form, int x, int y)
 
 // Sees each message box as it becomes active, inside MessageBoxW's own loop, reads it, and
 // posts it the close key, which its dialog manager then delivers.
-class BoxWatcher::Platform {
+class Win32Boxes : public BoxWatcher::Platform {
 public:
-    explicit Platform(Key closeKey) : closeKey_(closeKey == Key::Escape ? VK_ESCAPE : VK_RETURN)
+    explicit Win32Boxes(Key closeKey) : closeKey_(closeKey == Key::Escape ? VK_ESCAPE : VK_RETURN)
     {
         current_ = this;
         hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
     }
-    ~Platform()
+    ~Win32Boxes() override
     {
         UnhookWindowsHookEx(hook_);
         if (current_ == this) current_ = nullptr; // a newer watcher may have taken over
     }
-
-    std::vector<ShownBox> shown;
 
 private:
     static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
@@ -360,22 +360,15 @@ private:
         PostMessageW(target, WM_KEYUP, current_->closeKey_, 1 | (LPARAM(3) << 30));
     }
 
-    static inline Platform* current_ = nullptr;
+    static inline Win32Boxes* current_ = nullptr;
     UINT closeKey_;
     HHOOK hook_ = nullptr;
     std::set<HWND> handled_;
 };
 
-BoxWatcher::BoxWatcher(Key closeKey) : platform_(new Platform(closeKey)) {}
-
-BoxWatcher::~BoxWatcher()
+std::unique_ptr<BoxWatcher::Platform> WatchBoxes(Key closeKey)
 {
-    delete platform_;
-}
-
-std::vector<ShownBox> BoxWatcher::Take()
-{
-    return std::exchange(platform_->shown, {});
+    return std::make_unique<Win32Boxes>(closeKey);
 }
 
 } // namespace vcltest

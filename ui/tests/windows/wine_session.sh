@@ -1,24 +1,15 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine on a private X server (Xvfb with openbox), and ends with
-# the program's status. A window manager, as any desktop has: without one, Wine waits about
-# two seconds for each window it activates.
+# the program's status. Wine's setup: wine_desktop.sh.
 #   wine_session.sh WINE PROGRAM.exe [ARGUMENTS...]
 # With KVOTLA_WINE_DPI set, Windows' screen resolution is set to it for this run (and put
 # back to 96 after).
-# Wine keeps its Windows in WINEPREFIX (the build tree's wine/ by default), asks for no Mono
-# or Gecko, and says nothing of its own unless WINEDEBUG asks.
 set -uo pipefail
 wine=$1
 shift
 # The build tree the program is in: the nearest folder above it with a CMake cache.
-build_dir=$(cd "$(dirname "$1")" && while [ ! -f CMakeCache.txt ] && [ "$PWD" != / ]; do cd ..; done && pwd)
-export WINEPREFIX=${WINEPREFIX:-$build_dir/wine}
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
-unset WAYLAND_DISPLAY
-
-artifacts=$build_dir/wine-artifacts
-. "$(dirname "$0")/../desktop/session.sh"
+build=$(cd "$(dirname "$1")" && while [ ! -f CMakeCache.txt ] && [ "$PWD" != / ]; do cd ..; done && pwd)
+. "$(dirname "$0")/wine_desktop.sh"
 start_x openbox
 dpi_key='HKCU\Control Panel\Desktop'
 if [ -n "${KVOTLA_WINE_DPI:-}" ]; then

@@ -11,6 +11,7 @@
 #include "vcl/form.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,7 @@ public:
     class Platform; // each backend's way of seeing boxes
 
 private:
-    Platform* platform_;
+    std::unique_ptr<Platform> platform_;
 };
 
 } // namespace vcltest

@@ -6,6 +6,9 @@
 #include "vcl/button.h"
 #include "vcl/edit.h"
 #include "vcl/form.h"
+#include "vcl/testing.h"
+
+#include <QStringList>
 
 class QLineEdit;
 class QPushButton;
@@ -17,6 +20,10 @@ QLineEdit* NativeEdit(const TEdit& edit);
 QPushButton* NativeButton(const TButton& button);
 // The invisible widget that speaks announcements to a screen reader.
 QWidget* NativeAnnouncer(const TForm& form);
+
+// What each box showed since the last call, as "Kvotla | info | text", for QtTest's
+// comparisons.
+QStringList SummariesOf(vcltest::BoxWatcher& boxes);
 
 // Makes the test process abort if Qt reports an exception thrown through its event loop,
 // and drops the offscreen platform's one known, harmless complaint about size hints.

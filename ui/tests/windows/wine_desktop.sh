@@ -1,0 +1,14 @@
+# Shared by the scripts that run Windows programs under Wine (sourced, not run): Wine's
+# environment for the build tree in $build, and session.sh's functions for the desktop it
+# needs, which each script starts with `start_x openbox`. A window manager, as any desktop
+# has: without one, Wine waits about two seconds for each window it activates.
+# Wine keeps its Windows in WINEPREFIX (the build tree's wine/ by default), asks for no Mono
+# or Gecko, and says nothing of its own unless WINEDEBUG asks. Screenshots and logs go to
+# $artifacts (the build tree's wine-artifacts/ by default).
+: "${build:?set build to the build tree first}"
+export WINEPREFIX=${WINEPREFIX:-$build/wine}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
+unset WAYLAND_DISPLAY
+artifacts=${artifacts:-$build/wine-artifacts}
+. "$(dirname "${BASH_SOURCE[0]}")/../desktop/session.sh"

@@ -1,0 +1,14 @@
+// The main of the GoogleTest programs that drive the layer: the application is started once
+// for all tests and ended after them, on whichever backend the program is built for.
+#include "vcl/testing.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    vcltest::StartApplication();
+    const int status = RUN_ALL_TESTS();
+    vcltest::StopApplication();
+    return status;
+}
