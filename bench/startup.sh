@@ -1,25 +1,41 @@
 #!/usr/bin/env bash
-# Start-up to window shown, and peak resident memory, offscreen: Kvotla against the least Qt
-# Widgets program, and against Kvotla with its icon made from the SVG (as before the PNGs).
+# Start-up to window shown, and peak resident memory, offscreen: Kvotla against the floor, the
+# least Qt Widgets program that shows a window with one edit box holding text.
 #   bash bench/startup.sh [BUILD_DIR] [RUNS]        (defaults: build, 30)
-# Prints the median wall time of whole runs, from exec to exit, and the median peak memory.
+# Runs the two interleaved, RUNS times each, timing whole runs from exec to exit, and prints
+# the medians of time and peak memory, their ratios, and every shared library or plugin that
+# Kvotla maps and the floor does not, so that one loaded by mistake shows by name.
 set -euo pipefail
 build=${1:-build}
 runs=${2:-30}
 probe="$build/bench/startup_probe"
 export QT_QPA_PLATFORM=offscreen
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-for kind in least kvotla svg-icon; do
-  "$probe" "$kind" >/dev/null # warm the file cache
-  times=() memory=()
-  for _ in $(seq "$runs"); do
+kinds=(floor kvotla)
+for kind in "${kinds[@]}"; do
+  "$probe" "$kind" "$work/$kind.maps" >/dev/null # warms the file cache, and lists what it maps
+done
+for _ in $(seq "$runs"); do
+  for kind in "${kinds[@]}"; do
     start=$(date +%s%N)
     kib=$("$probe" "$kind" 2>/dev/null)
     end=$(date +%s%N)
-    times+=($(((end - start) / 1000)))
-    memory+=("$kib")
+    echo $(((end - start) / 1000)) >>"$work/$kind.us"
+    echo "$kib" >>"$work/$kind.kib"
   done
-  printf '%-9s %7.1f ms  %6d KiB\n' "$kind" \
-    "$(printf '%s\n' "${times[@]}" | median | awk '{print $1 / 1000}')" \
-    "$(printf '%s\n' "${memory[@]}" | median)"
 done
+for kind in "${kinds[@]}"; do
+  median <"$work/$kind.us" >"$work/$kind.median_us"
+  median <"$work/$kind.kib" >"$work/$kind.median_kib"
+  printf '%-7s %7.1f ms  %6d KiB   (medians of %d runs)\n' "$kind" \
+    "$(awk '{print $1 / 1000}' "$work/$kind.median_us")" "$(cat "$work/$kind.median_kib")" "$runs"
+done
+awk -v t="$(cat "$work/kvotla.median_us")" -v f="$(cat "$work/floor.median_us")" \
+    -v m="$(cat "$work/kvotla.median_kib")" -v g="$(cat "$work/floor.median_kib")" \
+    'BEGIN { printf "kvotla / floor: time %.3f×, peak memory %.3f×\n", t / f, m / g }'
+echo "mapped by kvotla and not by the floor:"
+sort "$work/floor.maps" >"$work/floor.sorted"
+sort "$work/kvotla.maps" >"$work/kvotla.sorted"
+comm -13 "$work/floor.sorted" "$work/kvotla.sorted" | sed 's/^/  /' | grep . || echo "  nothing"

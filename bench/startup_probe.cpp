@@ -1,16 +1,18 @@
-// Start-up probe: makes the Qt application and one window the way a program does, shows it,
-// waits until it is exposed, prints the peak resident memory and exits. bench/startup.sh
-// times whole runs of it, from exec to exit.
-//   startup_probe least      the least Qt Widgets program: one empty QWidget
-//   startup_probe kvotla     Kvotla's window with its PNG icon, as kvotla starts it
-//   startup_probe svg-icon   Kvotla's window with the icon made from the SVG, as before
+// Start-up probe: starts one of two programs, shows its window, waits until it is exposed,
+// prints the peak resident memory and exits at once. bench/startup.sh times whole runs of it,
+// from exec to exit.
+//   startup_probe floor  [MAPS]   the least Qt Widgets program that shows a window of
+//                                 Kvotla's size with one edit box holding text: the floor
+//   startup_probe kvotla [MAPS]   Kvotla, started exactly as the program starts it
+// With MAPS, the shared objects the process has mapped by then are written there, one a line.
 #include "ui/Unit1.h"
-#include "vcl/application.h"
+#include "ui/startup.h"
 #include "vcl/testing_qt.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QIcon>
+#include <QLineEdit>
+#include <QSet>
 #include <QTest>
 #include <QWidget>
 
@@ -23,11 +25,26 @@ namespace {
 
 long PeakResidentKiB()
 {
-    QFile status("/proc/self/status");
+    QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+bool WriteMappedObjects(const char* path)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return false;
+    QSet<QByteArray> objects;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QByteArray file = line.mid(line.indexOf('/'));
+        if (line.contains('/') && file.contains(".so")) objects.insert(file);
+    }
+    QFile out(QString::fromLocal8Bit(path));
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    for (const QByteArray& object : objects) out.write(object + '\n');
+    return true;
 }
 
 } // namespace
@@ -35,29 +52,30 @@ long PeakResidentKiB()
 int main(int argc, char** argv)
 {
     const char* kind = argc > 1 ? argv[1] : "";
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
+    std::unique_ptr<QApplication> application;
+    std::unique_ptr<QWidget> floor;
     QWidget* shown = nullptr;
-    std::unique_ptr<QWidget> least;
-    if (std::strcmp(kind, "least") == 0) {
-        least = std::make_unique<QWidget>();
-        least->show();
-        shown = least.get();
-    } else if (std::strcmp(kind, "kvotla") == 0 || std::strcmp(kind, "svg-icon") == 0) {
-        Application->Initialize();
-        Application->SetTitle("Kvotla");
-        if (std::strcmp(kind, "kvotla") == 0) Application->SetIcon(":/icons");
-        else QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
-        Application->CreateForm(frm);
+    if (std::strcmp(kind, "floor") == 0) {
+        static int qtArgc = 1;
+        application = std::make_unique<QApplication>(qtArgc, argv);
+        floor = std::make_unique<QWidget>();
+        floor->resize(314, 130); // the size of Kvotla's window: as many pixels to paint
+        auto* edit = new QLineEdit(QStringLiteral("1"), floor.get());
+        edit->move(8, 8);
+        floor->show();
+        shown = floor.get();
+    } else if (std::strcmp(kind, "kvotla") == 0) {
+        StartKvotla();
         frm->Show();
         shown = NativeWindow(*frm);
     } else {
-        std::fprintf(stderr, "usage: startup_probe least|kvotla|svg-icon\n");
+        std::fprintf(stderr, "usage: startup_probe floor|kvotla [MAPS]\n");
         return 2;
     }
     if (!QTest::qWaitForWindowExposed(shown)) return 1;
+    if (argc > 2 && !WriteMappedObjects(argv[2])) return 1;
     std::printf("%ld\n", PeakResidentKiB());
     std::fflush(stdout);
-    // Only the way in is measured: every kind leaves at once, without tearing down.
+    // Only the way in is measured: both leave at once, without tearing down.
     std::_Exit(0);
 }

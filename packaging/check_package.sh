@@ -138,7 +138,9 @@ status=1
 if [ -n "$line" ]; then
   echo "   $line"
   window=$(awk '{print $1}' <<<"$line")
-  if xprop -id "$window" _NET_WM_ICON | grep -q 'Icon ('; then status=0; else echo "   the window has no icon"; fi
+  # Every rendered size, for whichever the desktop picks (xprop reads only part unless told).
+  sizes=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' | sort -n | xargs)
+  if [ "$sizes" = "16 24 32 48 64 128 256" ]; then status=0; else echo "   the window's icon sizes are '$sizes'"; fi
   [[ $line == *"314x130"* ]] || { echo "   the window is not 314x130"; status=1; }
 else
   echo "   no window with that caption and class appeared"

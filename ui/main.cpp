@@ -1,5 +1,5 @@
 // Kvotla: reduces a common fraction while it is typed.
-#include "ui/Unit1.h"
+#include "ui/startup.h"
 #include "vcl/application.h"
 
 #include <cstring>
@@ -42,12 +42,7 @@ int main(int argc, char** argv)
         std::cerr << "kvotla: cannot start: " << reason << ".\n";
         return 1;
     }
-    Application->Initialize();
-    Application->SetTitle("Kvotla");
-    Application->SetToolkitLanguage("ru");
-    Application->SetDesktopEntry(KVOTLA_APP_ID);
-    Application->SetIcon(":/icons");
-    Application->CreateForm(frm);
+    StartKvotla();
     Application->Run();
     return 0;
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Start-up to window shown on Windows, under Wine on a private X server with openbox: Kvotla
-# against the least Win32 program that shows a window, in one run; and the size of kvotla.exe.
+# against the least Win32 program that shows a window with one edit box holding text, run
+# interleaved; and the size of kvotla.exe.
 #   bash bench/windows/startup.sh [BUILD_DIR] [RUNS]      (defaults: build-windows-x64, 20)
 # Prints the median wall time of whole runs, from exec to exit, each program ending as soon as
-# its window is active. Wine's own start is in both; the difference is the program's.
+# its window is active with an edit box focused, and their ratio. Wine's own start is in both;
+# the difference is the program's.
 set -uo pipefail
 build=$(cd "${1:-build-windows-x64}" && pwd)
 runs=${2:-20}
@@ -13,22 +15,30 @@ artifacts=$build/wine-artifacts/bench
 . "$(dirname "$0")/../../ui/tests/windows/wine_desktop.sh"
 start_x openbox
 "$wine" wineboot -u >/dev/null 2>&1
+work=$(mktemp -d)
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-for program in bench/windows/least_window.exe bench/windows/startup_probe.exe; do
-  "$wine" "$build/$program" || fail "$program did not show its window"
-  times=()
-  for _ in $(seq "$runs"); do
+programs=(least_edit startup_probe)
+for program in "${programs[@]}"; do
+  "$wine" "$build/bench/windows/$program.exe" || fail "$program did not show its window"
+done
+for _ in $(seq "$runs"); do
+  for program in "${programs[@]}"; do
     start=$(date +%s%N)
-    "$wine" "$build/$program"
+    "$wine" "$build/bench/windows/$program.exe"
     end=$(date +%s%N)
-    times+=($(((end - start) / 1000)))
+    echo $(((end - start) / 1000)) >>"$work/$program"
   done
-  printf '%-20s %7.1f ms\n' "$(basename "$program" .exe)" \
-    "$(printf '%s\n' "${times[@]}" | median | awk '{print $1 / 1000}')"
 done
 stop_x
+for program in "${programs[@]}"; do
+  median <"$work/$program" >"$work/$program.median"
+  printf '%-14s %7.1f ms   (median of %d runs)\n' "$program" "$(awk '{print $1 / 1000}' "$work/$program.median")" "$runs"
+done
+awk -v k="$(cat "$work/startup_probe.median")" -v f="$(cat "$work/least_edit.median")" \
+    'BEGIN { printf "kvotla / least_edit: %.3f×\n", k / f }'
+rm -rf "$work"
 stripped=$(mktemp)
 "$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")" -o "$stripped" "$build/ui/kvotla.exe"
-printf 'kvotla.exe           %7d bytes as built, %d stripped (as packaged)\n' \
+printf 'kvotla.exe     %7d bytes as built, %d stripped (as packaged)\n' \
   "$(stat -c %s "$build/ui/kvotla.exe")" "$(stat -c %s "$stripped")"
 rm -f "$stripped"

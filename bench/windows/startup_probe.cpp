@@ -1,12 +1,11 @@
-// Kvotla's window made, shown and ready for keys, then the end: the way in, measured from
-// outside by bench/windows/startup.sh against least_window.exe.
+// Kvotla's window made as the program makes it, shown and ready for keys, then the end: the
+// way in, measured from outside by bench/windows/startup.sh against least_edit.exe.
 #include "ui/Unit1.h"
+#include "ui/startup.h"
 #include "vcl/testing.h"
 
 int main()
 {
-    vcltest::StartApplication();
-    Tfrm window;
-    frm = &window;
-    return vcltest::ShowAndWait(window) ? 0 : 1;
+    StartKvotla();
+    return vcltest::ShowAndWait(*frm) ? 0 : 1;
 }

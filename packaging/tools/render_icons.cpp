@@ -1,9 +1,13 @@
 // Renders the application icon from its SVG into the hicolor PNG sizes, at build time:
 //   render_icons ICON.svg SMALL.svg OUTPUT_DIR APP_ID SIZE...
-// writes OUTPUT_DIR/hicolor/<size>x<size>/apps/APP_ID.png for each size. Sizes below 32 come
-// from SMALL.svg, the same picture with strokes thick enough to stay sharp at 16 pixels.
-// Uses Qt's own SVG renderer, so the program needs no SVG support when it runs.
+// writes OUTPUT_DIR/hicolor/<size>x<size>/apps/APP_ID.png for each size, for the desktop, and
+// OUTPUT_DIR/window/<size>x<size>.argb, the same pixels raw (premultiplied ARGB32 in this
+// machine's byte order), for the window's icon, which the program then makes without an image
+// reader. Sizes below 32 come from SMALL.svg, the same picture with strokes thick enough to
+// stay sharp at 16 pixels. Uses Qt's own SVG renderer, so the program needs no SVG support
+// when it runs.
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -44,6 +48,14 @@ int main(int argc, char** argv)
         const QString file = QStringLiteral("%1/%2.png").arg(folder, id);
         if (!QDir().mkpath(folder) || !image.save(file, "PNG")) {
             std::fprintf(stderr, "render_icons: cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        const QString rawFolder = output + QStringLiteral("/window");
+        QFile raw(QStringLiteral("%1/%2x%2.argb").arg(rawFolder).arg(size));
+        const auto bytes = qint64(image.sizeInBytes());
+        if (!QDir().mkpath(rawFolder) || !raw.open(QIODevice::WriteOnly) ||
+            raw.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes) {
+            std::fprintf(stderr, "render_icons: cannot write %s\n", qPrintable(raw.fileName()));
             return 1;
         }
     }

@@ -1,11 +1,17 @@
 // What only Qt can tell of the main window: fonts and room at other resolutions, window
-// flags, the toolkit's own Russian texts, and coming back to the window. Its
+// flags, the toolkit's own Russian texts, the window's icon, and coming back to the window. Its
 // behaviour on every platform is in behaviour_test.cpp.
 #include "window_fixture.h"
 
+#include "vcl/application.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -87,6 +93,51 @@ private slots:
         QVERIFY2(texts.contains("Отменить действие") || texts.contains("Отменить"), qPrintable(texts.join(", ")));
         QVERIFY2(texts.contains("Вставить"), qPrintable(texts.join(", ")));
         QVERIFY2(!texts.contains("Paste"), qPrintable(texts.join(", ")));
+    }
+
+    // The icon is made from raw pixels, not read from the PNGs: every size the desktop may ask
+    // for must be there, and be the very picture the desktop's PNG of that size is.
+    void theWindowIconIsTheDesktopIconAtEverySize()
+    {
+        Application->SetIcon(":/icons");
+        const QIcon icon = QApplication::windowIcon();
+        const QList<QSize> sizes{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+        QCOMPARE(icon.availableSizes(), sizes);
+        for (const QSize& size : sizes) {
+            const QString png = QStringLiteral(KVOTLA_ICON_PNGS "/%1x%1/apps/" KVOTLA_APP_ID ".png").arg(size.width());
+            const QImage expected = QImage(png).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY2(!expected.isNull(), qPrintable(png));
+            const QImage shown = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY2(shown == expected, qPrintable(QStringLiteral("%1 px").arg(size.width())));
+        }
+        // Between the sizes and past the largest: the next larger image, scaled down; the
+        // largest, never scaled up.
+        QCOMPARE(icon.actualSize(QSize(20, 20)), QSize(20, 20));
+        QCOMPARE(icon.pixmap(QSize(20, 20)).size(), QSize(20, 20));
+        QCOMPARE(icon.actualSize(QSize(512, 512)), QSize(256, 256));
+    }
+
+    // The "?" is drawn without the text shaper (it has nothing to shape): it must look exactly
+    // as shaped text would, at this resolution too.
+    void theQuestionMarkLooksAsShapedTextWould()
+    {
+        QPushButton* button = w.Button();
+        QCOMPARE(button->font().styleStrategy() & QFont::PreferNoShaping, QFont::PreferNoShaping);
+        const auto drawn = [&](QFont font) {
+            QImage image(button->size() * 2, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(image.rect(), Qt::AlignCenter, button->text());
+            return image;
+        };
+        QFont shaped = button->font();
+        shaped.setStyleStrategy(QFont::PreferDefault);
+        QVERIFY(drawn(shaped) == drawn(button->font()));
+        QFont regular = shaped;
+        regular.setBold(false);
+        QVERIFY(drawn(shaped) != drawn(regular)); // the bold shows
     }
 };
 

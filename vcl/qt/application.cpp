@@ -1,16 +1,16 @@
 #include "vcl/application.h"
 
+#include "deferred_translator.h"
 #include "display.h"
 #include "message_box.h"
 #include "peers.h"
+#include "raw_icon.h"
 #include "report_text.h"
 #include "widgets.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QIcon>
+#include <QFile>
 #include <QLibraryInfo>
-#include <QTranslator>
 
 // Never destroyed: exit handlers may run after the toolkit is gone (a library that ends the
 // process with exit()), and the forms must not be torn down then. Run() frees them while
@@ -54,9 +54,10 @@ void TApplication::SetTitle(const std::string& title)
 
 void TApplication::SetToolkitLanguage(const std::string& language)
 {
-    auto translator = std::make_unique<QTranslator>();
-    const QString name = QStringLiteral("qtbase_") + QString::fromStdString(language);
-    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return; // English stays
+    const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_") +
+                         QString::fromStdString(language) + QStringLiteral(".qm");
+    if (!QFile::exists(file)) return; // English stays
+    auto translator = std::make_unique<DeferredTranslator>(file, QLocale(QString::fromStdString(language)));
     if (peer_->translator) QCoreApplication::removeTranslator(peer_->translator.get());
     QCoreApplication::installTranslator(translator.get());
     peer_->translator = std::move(translator);
@@ -69,11 +70,7 @@ void TApplication::SetDesktopEntry(const std::string& id)
 
 void TApplication::SetIcon(const std::string& folder)
 {
-    // Each size is read only when the desktop asks for it.
-    QIcon icon;
-    const QDir images(QString::fromStdString(folder), QStringLiteral("*.png"));
-    for (const QString& file : images.entryList(QDir::Files, QDir::Name)) icon.addFile(images.filePath(file));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(RawPixelIcon(QString::fromStdString(folder)));
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form)

@@ -7,6 +7,7 @@
 #include "peers.h"
 #include "widgets.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -24,12 +25,22 @@ int Scaled(int pixels, double scale)
     return int(std::lround(pixels * scale));
 }
 
+// The designed face is rarely installed on Linux; the others carry Cyrillic and keep roughly
+// its metrics. The first one installed is asked for by name alone: a font that names a missing
+// family first has Qt ask fontconfig for that family's fallbacks, the slowest step of start-up.
+QString InstalledFamily(const QString& designed)
+{
+    // The list as installed: hasFamily() would also resolve each name as a fontconfig alias.
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : {designed, QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                                  QStringLiteral("Noto Sans")})
+        if (installed.contains(family, Qt::CaseInsensitive)) return family;
+    return designed; // none of them: fontconfig's sans-serif stands in
+}
+
 QFont MakeFont(const QString& family, int pixelHeight, bool bold, double scale)
 {
-    QFont qfont;
-    // The designed face is rarely installed on Linux; these carry Cyrillic and keep
-    // roughly its metrics.
-    qfont.setFamilies({family, QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
+    QFont qfont(family);
     qfont.setStyleHint(QFont::SansSerif);
     qfont.setPixelSize(Scaled(pixelHeight, scale));
     qfont.setBold(bold);
@@ -65,7 +76,7 @@ TForm::TForm(const WindowDescription& description)
                                                                  : 96.0)),
       peer_(std::make_unique<FormPeer>())
 {
-    peer_->fontFamily = FromUtf8(description.Font.Family);
+    peer_->fontFamily = InstalledFamily(FromUtf8(description.Font.Family));
     peer_->fontPixelHeight = description.Font.PixelHeight;
     peer_->window = std::make_unique<FormWindow>();
     FormWindow* window = peer_->window.get();
@@ -124,7 +135,12 @@ TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_vie
     Place(widget, bounds, scale_);
     widget->setAccessibleName(FromUtf8(accessibleName));
     widget->setAccessibleDescription(FromUtf8(accessibleDescription));
-    widget->setFont(MakeFont(peer_->fontFamily, peer_->fontPixelHeight, bold, scale_));
+    QFont font = MakeFont(peer_->fontFamily, peer_->fontPixelHeight, bold, scale_);
+    // A single character has nothing to kern or join, so the shaper cannot change how it is
+    // drawn; skipping it spares building a shaping face for a font the window uses for that
+    // one character alone (the bold "?"), the dearest step of showing the window.
+    if (FromUtf8(caption).size() == 1) font.setStyleStrategy(QFont::PreferNoShaping);
+    widget->setFont(font);
     return Keep(std::make_unique<TButton>(std::string(name), std::make_unique<ControlPeer>(widget)));
 }
 

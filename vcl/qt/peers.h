@@ -3,9 +3,10 @@
 
 #include "vcl/control.h"
 
+#include "deferred_translator.h"
+
 #include <QApplication>
 #include <QString>
-#include <QTranslator>
 
 #include <memory>
 
@@ -31,5 +32,5 @@ public:
 class ApplicationPeer {
 public:
     std::unique_ptr<QApplication> ownApplication; // none when a test made its own
-    std::unique_ptr<QTranslator> translator;
+    std::unique_ptr<DeferredTranslator> translator;
 };

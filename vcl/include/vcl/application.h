@@ -35,8 +35,9 @@ public:
     void SetToolkitLanguage(const std::string& language);
     // The desktop entry's id (without ".desktop"), by which the desktop groups the window.
     void SetDesktopEntry(const std::string& id);
-    // Every window's icon: the images in a folder, or a compiled-in one (":/icons"), one
-    // for each size; the desktop picks the size it shows.
+    // Every window's icon: the images compiled into the program under a folder (":/icons"),
+    // one for each size; the desktop picks the size it shows. On Windows the program's own
+    // icon resource is used instead.
     void SetIcon(const std::string& folder);
 
     template <class Form>

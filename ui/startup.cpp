@@ -1,0 +1,14 @@
+#include "ui/startup.h"
+
+#include "ui/Unit1.h"
+#include "vcl/application.h"
+
+void StartKvotla()
+{
+    Application->Initialize();
+    Application->SetTitle("Kvotla");
+    Application->SetToolkitLanguage("ru");
+    Application->SetDesktopEntry(KVOTLA_APP_ID);
+    Application->SetIcon(":/icons");
+    Application->CreateForm(frm);
+}
