@@ -27,6 +27,12 @@ TEdit::TEdit(std::string name, std::unique_ptr<ControlPeer> peer) : TControl(std
     });
 }
 
+// Qt's line edit stays quick at any length (a 40,000-character paste is one of the tests).
+size_t TEdit::LongestText()
+{
+    return 0;
+}
+
 std::string TEdit::Text() const
 {
     return LineEdit(*this)->text().toStdString();

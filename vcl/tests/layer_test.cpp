@@ -129,6 +129,48 @@ TEST_F(Layer, CyrillicTextRoundTrips)
     EXPECT_EQ(second->Text(), "пятьё");
 }
 
+// --- the longest text ---
+
+// A box that takes any length keeps a long paste whole; a bounded one takes texts up to its
+// bound, and refuses whole, with the error report, a paste or a keystroke past it: a cut
+// number would read as another number.
+TEST_F(Layer, TextsBeyondTheLongestAreRefusedWholeAndSaid)
+{
+    const size_t longest = TEdit::LongestText();
+    if (longest == 0) {
+        vcltest::Paste(*first, std::string(40000, ' ') + "7");
+        EXPECT_EQ(first->Text(), std::string(40000, ' ') + "7");
+        return;
+    }
+    int changes = 0;
+    first->OnChange = [&](TObject*) { ++changes; };
+    const std::string full(longest, '7');
+    const Texts refused{"Kvotla | error | Поле вмещает не больше " + std::to_string(longest) + " знаков."};
+
+    vcltest::Paste(*first, full);
+    EXPECT_EQ(first->Text(), full);
+    EXPECT_EQ(boxes->TakeSummaries(), Texts{});
+    EXPECT_EQ(changes, 1);
+
+    vcltest::Paste(*first, std::string(longest - 1, ' ') + "12"); // one too many, over the whole text
+    EXPECT_EQ(first->Text(), full);
+    EXPECT_EQ(boxes->TakeSummaries(), refused);
+
+    vcltest::Press(Key::End);
+    vcltest::Type("5");
+    EXPECT_EQ(first->Text(), full);
+    EXPECT_EQ(boxes->TakeSummaries(), refused);
+    EXPECT_EQ(changes, 1);
+
+    // Room made, the same key is taken; a paste of several lines counts its first line only.
+    vcltest::Press(Key::Backspace);
+    vcltest::Type("5");
+    EXPECT_EQ(first->Text(), std::string(longest - 1, '7') + "5");
+    vcltest::Paste(*second, "12\r\n" + std::string(longest, '9'));
+    EXPECT_EQ(second->Text(), "12");
+    EXPECT_EQ(boxes->TakeSummaries(), Texts{});
+}
+
 TEST_F(Layer, VisibilityIsTheControlsOwnFlag)
 {
     EXPECT_TRUE(first->Visible());

@@ -201,7 +201,9 @@ TEdit* TForm::AddEdit(std::string_view name, TBounds bounds, std::string_view te
 {
     HWND edit = MakeChild(*peer_, L"EDIT", Wide(text), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, bounds, scale_,
                           peer_->font);
-    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0); // no limit of its own, as anywhere else
+    // No limit of the control's own: it would cut a long paste silently. The box refuses one
+    // whole instead (edit.cpp).
+    SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
     return Keep(std::make_unique<TEdit>(std::string(name), std::make_unique<ControlPeer>(edit)));
 }
 

@@ -12,13 +12,24 @@
 // the caret; the window going to the back and coming to the front again, or a message box
 // closing, leaves the caret and selection as they were.
 // Texts are UTF-8.
+//
+// Where the platform's edit control slows down with its text's length, the box takes texts up
+// to LongestText() characters: a paste or a keystroke that would make the text longer is
+// refused whole (never cut, which could leave a different number) and the general error
+// report says so; the text stays as it was. Texts the program sets are not bounded.
 #pragma once
 
 #include "vcl/control.h"
 
+#include <cstddef>
+
 class TEdit : public TControl {
 public:
     TEdit(std::string name, std::unique_ptr<ControlPeer> peer);
+
+    // The longest text a user can put in the box, in characters (UTF-16 units), or 0 when
+    // the box takes any length.
+    static size_t LongestText();
 
     std::string Text() const;
     void SetText(const std::string& text);
