@@ -3,6 +3,9 @@
 // each platform's own events, and every message box is read and closed as it appears.
 #include "ui/Unit1.h"
 #include "vcl/testing.h"
+#if defined(_WIN32)
+#include "vcl/testing_win32.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -105,15 +108,12 @@ TEST_F(MainWindow, OpensShowingTheDesignWithoutComputing)
     EXPECT_EQ(boxes->TakeSummaries(), Boxes{});
 }
 
-// Also run on a 144 dpi screen (a ctest entry of its own, which names the resolution it
-// expects in KVOTLA_EXPECT_DPI), where everything grows with the font.
-TEST_F(MainWindow, LayoutFollowsTheDesign)
+// Every control where the design puts it, scaled for dpi: the window's client area, the bars,
+// the boxes and the button.
+void ExpectTheDesignAt(double dpi)
 {
-    if (const char* expected = std::getenv("KVOTLA_EXPECT_DPI")) {
-        ASSERT_EQ(vcltest::ScreenDpi(), std::atof(expected)) << "the screen is not at the resolution this run is for";
-    }
     const double scale = frm->Scale();
-    EXPECT_EQ(scale, ScaleForResolution(11, vcltest::ScreenDpi()));
+    EXPECT_EQ(scale, ScaleForResolution(11, dpi));
     auto scaled = [scale](TBounds b) {
         auto s = [scale](int v) { return int(v * scale + 0.5); };
         return std::vector<int>{s(b.Left), s(b.Top), s(b.Width), s(b.Height)};
@@ -128,8 +128,39 @@ TEST_F(MainWindow, LayoutFollowsTheDesign)
         {frm->ez2, {192, 80, 105, 21}},  {frm->ec2, {192, 40, 105, 21}},  {frm->Button1, {296, 0, 17, 17}},
     };
     for (const auto& [control, bounds] : design)
-        EXPECT_EQ(actual(vcltest::BoundsOf(*control)), scaled(bounds)) << control->Name();
+        EXPECT_EQ(actual(vcltest::BoundsOf(*control)), scaled(bounds)) << control->Name() << " at " << dpi << " dpi";
 }
+
+// Also run on a 144 dpi screen (a ctest entry of its own, which names the resolution it
+// expects in KVOTLA_EXPECT_DPI), where everything grows with the font.
+TEST_F(MainWindow, LayoutFollowsTheDesign)
+{
+    if (const char* expected = std::getenv("KVOTLA_EXPECT_DPI")) {
+        ASSERT_EQ(vcltest::ScreenDpi(), std::atof(expected)) << "the screen is not at the resolution this run is for";
+    }
+    ExpectTheDesignAt(vcltest::ScreenDpi());
+}
+
+#if defined(_WIN32)
+// Windows tells a window when a monitor of another resolution holds it (Qt lays its windows out
+// again by itself): the whole layout follows, there and back, and the texts, the focus and the
+// selection stay as they were.
+TEST_F(MainWindow, LayoutFollowsAChangeOfResolution)
+{
+    const int start = int(vcltest::ScreenDpi());
+    vcltest::Press(Key::Tab); // the denominator, its "2" selected
+    for (const int dpi : {start * 3 / 2, start}) {
+        vcltest::ChangeResolution(*frm, dpi);
+        ExpectTheDesignAt(dpi);
+        EXPECT_EQ(Focused(), frm->ez1) << dpi << " dpi";
+        EXPECT_EQ(vcltest::SelectedText(*frm->ez1), "2") << dpi << " dpi";
+    }
+    vcltest::Type("4");
+    EXPECT_EQ(Inputs(), "1/4");
+    EXPECT_EQ(Result(), "1/4");
+    EXPECT_EQ(boxes->TakeSummaries(), Boxes{});
+}
+#endif
 
 struct ChangeCase {
     const char* name;

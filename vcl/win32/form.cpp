@@ -85,6 +85,22 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         break;
+    case WM_GETDPISCALEDSIZE:
+        // The layout grows with the font, not in proportion to the resolution: Windows is told
+        // the size the window will have, so that the rectangle it then suggests fits it.
+        if (form != nullptr) {
+            const double scale = ScaleForResolution(form->fontPixelHeight, double(wParam));
+            *reinterpret_cast<SIZE*>(lParam) = FrameSize(Scaled(form->clientWidth, scale),
+                                                         Scaled(form->clientHeight, scale), kFormStyle, double(wParam));
+            return TRUE;
+        }
+        break;
+    case WM_DPICHANGED:
+        if (form != nullptr) {
+            form->LayOut(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         if (Application->Peer().hiddenForm == window) Application->Peer().hiddenForm = nullptr;
         ShowWindow(window, SW_HIDE);
@@ -145,14 +161,6 @@ HWND MakeChild(const FormPeer& form, const wchar_t* windowClass, const std::wstr
 
 } // namespace
 
-double ScreenDpi()
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
 FormPeer::~FormPeer()
 {
     if (Application->Peer().hiddenForm == window) Application->Peer().hiddenForm = nullptr;
@@ -163,24 +171,66 @@ FormPeer::~FormPeer()
 }
 
 TForm::TForm(const WindowDescription& description)
-    : name_(description.Name), scale_(ScaleForResolution(description.Font.PixelHeight, ScreenDpi())),
-      peer_(std::make_unique<FormPeer>())
+    : name_(description.Name), peer_(std::make_unique<FormPeer>())
 {
     RegisterClassesOnce();
-    const std::wstring family = Wide(description.Font.Family);
-    peer_->font = MakeFont(family, description.Font.PixelHeight, description.Font.Bold, scale_);
-    peer_->boldFont = MakeFont(family, description.Font.PixelHeight, true, scale_);
-    RECT frame{0, 0, Scaled(description.ClientWidth, scale_), Scaled(description.ClientHeight, scale_)};
-    AdjustWindowRectEx(&frame, kFormStyle, FALSE, 0);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    FormPeer& form = *peer_;
+    form.form = this;
+    form.fontFamily = Wide(description.Font.Family);
+    form.fontPixelHeight = description.Font.PixelHeight;
+    form.fontBold = description.Font.Bold;
+    form.clientWidth = description.ClientWidth;
+    form.clientHeight = description.ClientHeight;
+    // Laid out for the monitor the window opens on.
+    form.dpi = MonitorDpi({description.Left, description.Top});
+    scale_ = ScaleForResolution(form.fontPixelHeight, form.dpi);
+    form.font = MakeFont(form.fontFamily, form.fontPixelHeight, form.fontBold, scale_);
+    form.boldFont = MakeFont(form.fontFamily, form.fontPixelHeight, true, scale_);
+    const SIZE size = FrameSize(Scaled(form.clientWidth, scale_), Scaled(form.clientHeight, scale_), kFormStyle, form.dpi);
     // The designed place, moved just enough that the whole window is on the work area.
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int left = std::max(int(work.left), std::min(description.Left, int(work.right) - width));
-    const int top = std::max(int(work.top), std::min(description.Top, int(work.bottom) - height));
+    const int left = std::max(int(work.left), std::min(description.Left, int(work.right) - int(size.cx)));
+    const int top = std::max(int(work.top), std::min(description.Top, int(work.bottom) - int(size.cy)));
     // Owned by the application's window, which is what the task bar shows.
-    peer_->window = CreateWindowExW(0, kFormClass, Wide(description.Caption).c_str(), kFormStyle, left, top, width, height,
-                                    ApplicationWindow(), nullptr, Instance(), peer_.get());
+    form.window = CreateWindowExW(0, kFormClass, Wide(description.Caption).c_str(), kFormStyle, left, top, size.cx,
+                                  size.cy, ApplicationWindow(), nullptr, Instance(), &form);
+}
+
+void FormPeer::LayOut(double newDpi, const RECT* frame)
+{
+    dpi = newDpi;
+    const double scale = form->scale_ = ScaleForResolution(fontPixelHeight, dpi);
+    HFONT oldFont = font, oldBoldFont = boldFont;
+    font = MakeFont(fontFamily, fontPixelHeight, fontBold, scale);
+    boldFont = MakeFont(fontFamily, fontPixelHeight, true, scale);
+    if (frame != nullptr) {
+        SetWindowPos(window, nullptr, frame->left, frame->top, frame->right - frame->left, frame->bottom - frame->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        const SIZE size = FrameSize(Scaled(clientWidth, scale), Scaled(clientHeight, scale), kFormStyle, dpi);
+        SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
+    // The client area is what the layout needs. Where the frame is drawn at another resolution
+    // than the one the rectangle was worked out for (Wine draws every frame at the system's),
+    // the window is resized by the difference.
+    RECT client, outer;
+    GetClientRect(window, &client);
+    GetWindowRect(window, &outer);
+    const int missingWidth = Scaled(clientWidth, scale) - client.right, missingHeight = Scaled(clientHeight, scale) - client.bottom;
+    if (missingWidth != 0 || missingHeight != 0)
+        SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + missingWidth, outer.bottom - outer.top + missingHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    for (const Placed& control : placed) {
+        SetWindowPos(control.window, nullptr, Scaled(control.design.Left, scale), Scaled(control.design.Top, scale),
+                     Scaled(control.design.Width, scale), Scaled(control.design.Height, scale),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (control.penWidth > 0) SetWindowLongPtrW(control.window, 0, std::max(1, Scaled(control.penWidth, scale)));
+        else SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(control.bold ? boldFont : font), TRUE);
+    }
+    DeleteObject(oldFont);
+    DeleteObject(oldBoldFont);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 TForm::~TForm() = default;
@@ -204,6 +254,7 @@ TEdit* TForm::AddEdit(std::string_view name, TBounds bounds, std::string_view te
     // No limit of the control's own: it would cut a long paste silently. The box refuses one
     // whole instead (edit.cpp).
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    peer_->placed.push_back({edit, bounds, 0, false});
     return Keep(std::make_unique<TEdit>(std::string(name), std::make_unique<ControlPeer>(edit)));
 }
 
@@ -211,6 +262,7 @@ TShape* TForm::AddShape(std::string_view name, TBounds bounds, int penWidth)
 {
     HWND shape = MakeChild(*peer_, kShapeClass, L"", 0, 0, bounds, scale_, nullptr);
     SetWindowLongPtrW(shape, 0, std::max(1, Scaled(penWidth, scale_)));
+    peer_->placed.push_back({shape, bounds, std::max(1, penWidth), false});
     return Keep(std::make_unique<TShape>(std::string(name), std::make_unique<ControlPeer>(shape)));
 }
 
@@ -219,6 +271,7 @@ TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_vie
 {
     HWND button = MakeChild(*peer_, L"BUTTON", Wide(caption), WS_TABSTOP | BS_PUSHBUTTON, 0, bounds, scale_,
                             bold ? peer_->boldFont : peer_->font);
+    peer_->placed.push_back({button, bounds, 0, bold});
     return Keep(std::make_unique<TButton>(std::string(name), std::make_unique<ControlPeer>(button)));
 }
 

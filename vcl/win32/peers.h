@@ -3,10 +3,13 @@
 
 #include "vcl/classes.h"
 
+#include "resolution.h"
+
 #include <windows.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // A control's window (a child of the form's window, which destroys it), and what the form's
 // window procedure tells it.
@@ -19,6 +22,8 @@ public:
     std::function<void(uint16_t& key, TShiftState shift)> keyDown; // a button's key presses
 };
 
+class TForm;
+
 class FormPeer {
 public:
     HWND window = nullptr;
@@ -26,6 +31,26 @@ public:
     HFONT boldFont = nullptr;
     HWND focus = nullptr; // the control that has, or gets back, the keyboard focus
     ~FormPeer();
+
+    // What the layout is made from, kept to lay the window out again at another resolution.
+    struct Placed {
+        HWND window;
+        TBounds design;
+        int penWidth; // a shape's; 0 for a control with text
+        bool bold;
+    };
+    TForm* form = nullptr;
+    std::wstring fontFamily;
+    int fontPixelHeight = 0;
+    bool fontBold = false;
+    int clientWidth = 0, clientHeight = 0;
+    double dpi = 96; // what the window is laid out for
+    std::vector<Placed> placed;
+
+    // Lays the window out for dpi: the fonts, every control's place and size, the bars' pens;
+    // the window takes frame (in screen pixels) when given, else keeps its place. Texts,
+    // caret and selection stay as they are.
+    void LayOut(double newDpi, const RECT* frame);
 };
 
 class ApplicationPeer {
@@ -46,9 +71,6 @@ HINSTANCE Instance();
 // Registers a window class of the program's: the arrow cursor, the program's icon when it
 // has one, extraBytes of per-window data, and background (nullptr: the window paints it).
 void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, bool withIcon, int extraBytes, HBRUSH background);
-// The screen's logical resolution: what the system is set to when the program declares
-// itself aware of it (the manifest does), else 96.
-double ScreenDpi();
 // Delivers a message the way the program's loop does: Tab, Shift+Tab and the other dialog
 // keys go to the form's window through the dialog manager.
 void DispatchToForms(MSG& message);

@@ -1,4 +1,5 @@
 #include "vcl/testing.h"
+#include "vcl/testing_win32.h"
 
 #include "box_platform.h"
 
@@ -267,6 +268,22 @@ std::string TaskBarName(const TForm& form)
 double ScreenDpi()
 {
     return ::ScreenDpi();
+}
+
+void ChangeResolution(TForm& form, int dpi)
+{
+    HWND window = form.Peer().window;
+    RECT frame;
+    GetWindowRect(window, &frame);
+    SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+    if (!SendMessageW(window, WM_GETDPISCALEDSIZE, WPARAM(dpi), reinterpret_cast<LPARAM>(&size))) {
+        // A window that does not answer is scaled with the resolution.
+        size.cx = MulDiv(size.cx, dpi, int(form.Peer().dpi));
+        size.cy = MulDiv(size.cy, dpi, int(form.Peer().dpi));
+    }
+    RECT suggested{frame.left, frame.top, frame.left + size.cx, frame.top + size.cy};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    Pump();
 }
 
 TBounds ClientBounds(const TForm& form)

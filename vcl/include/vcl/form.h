@@ -70,6 +70,8 @@ public:
     FormPeer& Peer() const { return *peer_; }
 
 private:
+    friend class FormPeer; // lays the form out again when the screen's resolution changes
+
     template <class Control>
     Control* Keep(std::unique_ptr<Control> control);
 
