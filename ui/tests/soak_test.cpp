@@ -1,54 +1,54 @@
 // Keyboard soak: a seeded random stream of key events, pastes and clicks into the real
-// window, checked after every event against a model built on the arithmetic alone.
+// window, checked after every event against a model built on the arithmetic alone. The same
+// program, model and event generator run on every backend (Qt offscreen on Linux, Win32 under
+// Wine), through the layer's testing operations.
 //
 //   kvotla_soak [--seed N] [--events N]      (defaults: a fresh seed, 20000 events)
 //
-// What a keystroke does to a box's text is Qt's business, not ours, so the model asks a
-// hidden "shadow" line edit, set to the same text, cursor and selection, what the text
-// becomes. From there on the model follows the program's rules by itself: the result is
-// what ReduceFraction gives; unreadable text shows the message and resets both inputs to
-// "1" (the resets re-run the update); a zero denominator or overflow is reported and
-// changes nothing; typing into the result changes only that box. Every message box is
-// read, counted and closed as it appears.
+// What a keystroke does to a box's text is the platform's edit control's business, not ours,
+// so the model asks a hidden twin of that control (vcltest::EditTwin), set to the same text,
+// caret and selection, what the text becomes. From there on the model follows the program's
+// rules by itself: the result is what ReduceFraction gives; unreadable text shows the message
+// and resets both inputs to "1" (the resets re-run the update); a zero denominator or overflow
+// is reported and changes nothing; typing into the result changes only that box. Every
+// message box is read, counted and closed as it appears.
 //
-// The seed is printed first, so a failure replays with --seed. Peak resident memory is
-// printed at 2,000 events and at the end (at least 20,000 events), and must stay within 5%.
-#include "window_fixture.h"
+// The seed is printed first, so a failure replays with --seed. The memory the program holds
+// (peak resident on Linux, private bytes on Windows) is printed after a tenth of the events
+// and at the end, and must stay within 5% when the soak is 5,000 events or longer.
 #include "fraction/fraction.h"
 #include "ui/Unit1.h"
-#include "vcl/application.h"
+#include "vcl/testing.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QFile>
-#include <QLineEdit>
-#include <QMap>
-#include <QPushButton>
-#include <QTest>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
-const QString kNotUnderstood = "Kvotla | info | Я воощето ни понял!!";
-const QString kDedication = "Kvotla | info | Зуве Ш.";
-const QString kAboutStart = "Kvotla | info | ";
+using vcltest::Key;
+using Texts = std::vector<std::string>;
+
+const std::string kNotUnderstood = "Kvotla | info | Я воощето ни понял!!";
+const std::string kDedication = "Kvotla | info | Зуве Ш.";
+const std::string kAboutStart = "Kvotla | info | ";
 const char* const kOrder[] = {"ec1", "ez1", "ez2", "ec2", "Button1"};
 
 // The program's rules, over the four texts and the result's visibility.
 struct WindowModel {
-    QString ec1 = "1", ez1 = "2", ec2 = "1", ez2 = "2";
+    std::string ec1 = "1", ez1 = "2", ec2 = "1", ez2 = "2";
     bool fractionShown = true;
-    QStringList boxes;
+    Texts boxes;
 
-    void ChangeInput(QString& input, const QString& text)
+    void ChangeInput(std::string& input, const std::string& text)
     {
         if (input == text) return; // an equal text raises no change
         input = text;
@@ -59,10 +59,10 @@ struct WindowModel {
     {
         int32_t numerator = 0, denominator = 0;
         try {
-            numerator = StrToInt(ec1.toStdString());
-            denominator = StrToInt(ez1.toStdString());
+            numerator = StrToInt(ec1);
+            denominator = StrToInt(ez1);
         } catch (const EConvertError&) {
-            boxes << kNotUnderstood;
+            boxes.push_back(kNotUnderstood);
             ChangeInput(ec1, "1");
             ChangeInput(ez1, "1");
             return;
@@ -71,37 +71,34 @@ struct WindowModel {
         try {
             outcome = ReduceFraction(numerator, denominator);
         } catch (const std::exception& error) {
-            boxes << QString("Kvotla | error | %1.").arg(error.what());
+            boxes.push_back(std::string("Kvotla | error | ") + error.what() + ".");
             return;
         }
         fractionShown = !outcome.Whole;
-        ec2 = QString::fromStdString(IntToStr(outcome.Numerator));
-        if (!outcome.Whole) ez2 = QString::fromStdString(IntToStr(outcome.Denominator));
+        ec2 = IntToStr(outcome.Numerator);
+        if (!outcome.Whole) ez2 = IntToStr(outcome.Denominator);
     }
 
-    QString Describe() const
+    std::string Describe() const
     {
-        return QString("%1/%2 -> %3%4").arg(ec1, ez1, ec2, fractionShown ? "/" + ez2 : QString(" (whole)"));
+        return ec1 + "/" + ez1 + " -> " + ec2 + (fractionShown ? "/" + ez2 : std::string(" (whole)"));
     }
 };
 
 struct Action {
-    enum Kind { Type, Key, Paste, Tab, Backtab, ClickButton, ClickEdit } kind;
-    QString text = {};  // Type: the character; Paste: the clipboard, empty for none
-    int key = 0;        // Key
-    Qt::KeyboardModifiers modifiers = {};
+    enum Kind { Type, Press, Paste, ClickButton, ClickEdit } kind;
+    std::string text = {}; // Type: the character; Paste: the clipboard, empty for none
+    Key key = Key::Tab;    // Press
     const char* target = nullptr; // ClickEdit
 
-    QString Describe() const
+    std::string Describe() const
     {
         switch (kind) {
         case Type: return "type '" + text + "'";
-        case Key: return QString("key 0x%1 mods 0x%2").arg(key, 0, 16).arg(int(modifiers), 0, 16);
-        case Paste: return text.isEmpty() ? "paste with an empty clipboard" : "paste '" + text + "'";
-        case Tab: return "Tab";
-        case Backtab: return "Shift+Tab";
+        case Press: return "key " + std::to_string(int(key)) + " (vcltest::Key)";
+        case Paste: return text.empty() ? "paste with an empty clipboard" : "paste '" + text + "'";
         case ClickButton: return "click ?";
-        case ClickEdit: return QString("click into ") + target;
+        case ClickEdit: return std::string("click into ") + target;
         }
         return {};
     }
@@ -109,187 +106,142 @@ struct Action {
 
 class Soak {
 public:
-    Soak(uint64_t seed) : random_(seed) {}
+    explicit Soak(uint64_t seed) : random_(seed) {}
 
     bool Run(int events);
 
 private:
-    QWidget* Control(const char* name) const
+    TControl* Control(const std::string& name) const
     {
         for (const auto& control : window_->Controls())
-            if (control->Name() == name) return NativeWidget(*control);
+            if (control->Name() == name) return control.get();
         return nullptr;
     }
-    QLineEdit* Edit(const char* name) const { return qobject_cast<QLineEdit*>(Control(name)); }
+    TEdit* Edit(const std::string& name) const { return dynamic_cast<TEdit*>(Control(name)); }
     Action Pick();
-    void Predict(const Action& action, QWidget* focus);
-    QString Shadow(QLineEdit* real, const Action& action);
-    void Perform(const Action& action, QWidget* focus);
-    QString Mismatch(const QStringList& shownBoxes) const;
-    QString NextFocus(QWidget* focus, bool forward) const;
+    void Predict(const Action& action, TControl* focus);
+    void Perform(const Action& action);
+    std::string Mismatch(const Texts& shownBoxes) const;
+    std::string NextFocus(TControl* focus, bool forward) const;
 
     std::mt19937_64 random_;
     std::unique_ptr<Tfrm> window_;
-    QLineEdit shadow_;
+    vcltest::EditTwin twin_;
     WindowModel model_;
-    QString expectedFocus_;
+    std::string expectedFocus_;
 };
-
-// QTest spells only ASCII characters as keys; anything else arrives as text alone, as an
-// input method would deliver it.
-void TypeCharacter(QWidget* widget, const QString& character)
-{
-    if (character.at(0).unicode() < 128) QTest::keyClicks(widget, character);
-    else QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
-}
-
-uint64_t PeakResidentKiB()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toULongLong();
-    return 0;
-}
 
 Action Soak::Pick()
 {
-    static const QString typed[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+", "-", "$", "x", "X",
-                                    "a", "B", "c", "D", "e", "F", " ", ".", ",", "g", "п", "0"};
+    static const char* const typed[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "+", "-", "$", "x", "X",
+                                        "a", "B", "c", "D", "e", "F", " ", ".", ",", "g", "п", "0"};
     // The extremes come often, so that the overflowing pair turns up too.
-    static const QString pasted[] = {"-2147483648", "-2147483648", "-2147483648", "-1", "-1", "-1",
-                                     "2147483647", "2147483648", "0", "1", "6", "8",
-                                     "$FFFFFFFF", "0x7fffffff", "1836311903", "1134903170", "  42", "12 ",
-                                     "123456789012345678901234567890", "пять", "1/2", "-$80000000", ""};
-    struct KeyChoice {
-        int key;
-        Qt::KeyboardModifiers modifiers;
-    };
-    static const KeyChoice keys[] = {
-        {Qt::Key_Backspace, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_Delete, {}},          {Qt::Key_Home, {}},
-        {Qt::Key_End, {}},       {Qt::Key_Left, {}},      {Qt::Key_Right, {}},           {Qt::Key_Left, Qt::ShiftModifier},
-        {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Home, Qt::ShiftModifier}, {Qt::Key_End, Qt::ShiftModifier},
-        {Qt::Key_A, Qt::ControlModifier},
-    };
+    static const char* const pasted[] = {"-2147483648", "-2147483648", "-2147483648", "-1", "-1", "-1",
+                                         "2147483647", "2147483648", "0", "1", "6", "8",
+                                         "$FFFFFFFF", "0x7fffffff", "1836311903", "1134903170", "  42", "12 ",
+                                         "123456789012345678901234567890", "пять", "1/2", "-$80000000", ""};
+    static const Key keys[] = {Key::Backspace, Key::Backspace, Key::Delete,    Key::Home,       Key::End,
+                               Key::Left,      Key::Right,     Key::ShiftLeft, Key::ShiftRight, Key::ShiftHome,
+                               Key::ShiftEnd,  Key::SelectAll, Key::Enter};
     auto from = [&](auto& list) -> auto& { return list[random_() % std::size(list)]; };
 
     const unsigned roll = random_() % 100;
     if (roll < 40) return {Action::Type, from(typed)};
-    if (roll < 56) {
-        const KeyChoice& choice = from(keys);
-        return {Action::Key, {}, choice.key, choice.modifiers};
-    }
+    if (roll < 56) return {Action::Press, {}, from(keys)};
     if (roll < 82) return {Action::Paste, from(pasted)};
-    if (roll < 90) return {Action::Tab};
-    if (roll < 94) return {Action::Backtab};
+    if (roll < 90) return {Action::Press, {}, Key::Tab};
+    if (roll < 94) return {Action::Press, {}, Key::BackTab};
     if (roll < 96) return {Action::ClickButton};
-    return {Action::ClickEdit, {}, 0, {}, kOrder[random_() % 4]};
+    return {Action::ClickEdit, {}, Key::Tab, kOrder[random_() % 4]};
 }
 
-// The text a real line edit would hold after the action, asked of a hidden twin.
-QString Soak::Shadow(QLineEdit* real, const Action& action)
-{
-    shadow_.setText(real->text());
-    if (real->hasSelectedText()) {
-        const int start = real->selectionStart(), end = real->selectionEnd();
-        // The anchor is the end the cursor is not at; Shift+arrows move from there.
-        if (real->cursorPosition() == start) shadow_.setSelection(end, start - end);
-        else shadow_.setSelection(start, end - start);
-    } else {
-        shadow_.setCursorPosition(real->cursorPosition());
-    }
-    if (action.kind == Action::Type) TypeCharacter(&shadow_, action.text);
-    else if (action.kind == Action::Key) QTest::keyClick(&shadow_, Qt::Key(action.key), action.modifiers);
-    else if (action.kind == Action::Paste) QTest::keyClick(&shadow_, Qt::Key_V, Qt::ControlModifier);
-    return shadow_.text();
-}
-
-QString Soak::NextFocus(QWidget* focus, bool forward) const
+std::string Soak::NextFocus(TControl* focus, bool forward) const
 {
     int at = 0;
     while (at < 5 && Control(kOrder[at]) != focus) ++at;
     for (int step = 1; step <= 5; ++step) {
         const char* name = kOrder[(at + (forward ? step : 5 - step)) % 5];
-        if (!Control(name)->isHidden()) return name;
+        if (Control(name)->Visible()) return name;
     }
     return {};
 }
 
-void Soak::Predict(const Action& action, QWidget* focus)
+void Soak::Predict(const Action& action, TControl* focus)
 {
     expectedFocus_.clear();
-    const bool onButton = focus == Control("Button1");
-    switch (action.kind) {
-    case Action::Tab:
-    case Action::Backtab:
-        expectedFocus_ = NextFocus(focus, action.kind == Action::Tab);
+    const bool onButton = focus == window_->Button1;
+    if (action.kind == Action::Press && (action.key == Key::Tab || action.key == Key::BackTab)) {
+        expectedFocus_ = NextFocus(focus, action.key == Key::Tab);
         return;
-    case Action::ClickButton:
-        model_.boxes << kAboutStart; // the about text is checked by its own test; only its start here
+    }
+    if (action.kind == Action::ClickButton) {
+        model_.boxes.push_back(kAboutStart); // the about text is checked by its own test; only its start here
         expectedFocus_ = "Button1";
         return;
-    case Action::ClickEdit:
+    }
+    if (action.kind == Action::ClickEdit) {
         // A hidden box cannot be clicked; the click is not made and the focus stays.
-        expectedFocus_ = Control(action.target)->isHidden() ? focus->objectName() : QString(action.target);
+        expectedFocus_ = Control(action.target)->Visible() ? std::string(action.target) : focus->Name();
         return;
-    default:
-        break;
     }
+    if (action.kind == Action::Paste) vcltest::SetClipboard(action.text);
     if (onButton) {
-        if (action.kind == Action::Type && action.text == " ") model_.boxes << kDedication;
+        if (action.kind == Action::Type && action.text == " ") model_.boxes.push_back(kDedication);
+        if (action.kind == Action::Press && action.key == Key::Enter) model_.boxes.push_back(kAboutStart);
         return;
     }
-    if (action.kind == Action::Paste) {
-        if (action.text.isEmpty()) QApplication::clipboard()->clear();
-        else QApplication::clipboard()->setText(action.text);
-    }
-    auto* edit = static_cast<QLineEdit*>(focus);
-    const QString text = Shadow(edit, action);
-    if (edit == Edit("ec1")) model_.ChangeInput(model_.ec1, text);
-    else if (edit == Edit("ez1")) model_.ChangeInput(model_.ez1, text);
-    else if (edit == Edit("ec2")) model_.ec2 = text;
-    else if (edit == Edit("ez2")) model_.ez2 = text;
+    auto* edit = static_cast<TEdit*>(focus);
+    const vcltest::Caret caret = vcltest::CaretOf(*edit);
+    const std::string text = action.kind == Action::Type  ? twin_.AfterTyping(edit->Text(), caret, action.text)
+                             : action.kind == Action::Press ? twin_.AfterKey(edit->Text(), caret, action.key)
+                                                            : twin_.AfterKey(edit->Text(), caret, Key::PasteKey);
+    if (edit == window_->ec1) model_.ChangeInput(model_.ec1, text);
+    else if (edit == window_->ez1) model_.ChangeInput(model_.ez1, text);
+    else if (edit == window_->ec2) model_.ec2 = text;
+    else if (edit == window_->ez2) model_.ez2 = text;
 }
 
-void Soak::Perform(const Action& action, QWidget* focus)
+void Soak::Perform(const Action& action)
 {
     switch (action.kind) {
-    case Action::Type: TypeCharacter(focus, action.text); break;
-    case Action::Key: QTest::keyClick(focus, Qt::Key(action.key), action.modifiers); break;
-    case Action::Paste: QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier); break;
-    case Action::Tab: QTest::keyClick(focus, Qt::Key_Tab); break;
-    case Action::Backtab: QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier); break;
-    case Action::ClickButton: QTest::mouseClick(Control("Button1"), Qt::LeftButton); break;
+    case Action::Type: vcltest::Type(action.text); break;
+    case Action::Press: vcltest::Press(action.key); break;
+    case Action::Paste: vcltest::Press(Key::PasteKey); break;
+    case Action::ClickButton: vcltest::Click(*window_->Button1); break;
     case Action::ClickEdit:
-        if (!Control(action.target)->isHidden()) QTest::mouseClick(Control(action.target), Qt::LeftButton);
+        if (Control(action.target)->Visible()) vcltest::Click(*Control(action.target));
         break;
     }
 }
 
-QString Soak::Mismatch(const QStringList& shownBoxes) const
+std::string Soak::Mismatch(const Texts& shownBoxes) const
 {
-    QStringList shown = shownBoxes;
+    Texts shown = shownBoxes;
     // The about message's wording is free; compare only its caption and kind here.
-    for (QString& box : shown)
-        if (box.startsWith(kAboutStart) && box.contains("СОКРАЩАЕМ ДРОБИ")) box = kAboutStart;
-    if (shown != model_.boxes)
-        return "boxes: shown [" + shown.join("; ") + "], expected [" + model_.boxes.join("; ") + "]";
-
+    for (std::string& box : shown)
+        if (box.rfind(kAboutStart, 0) == 0 && box.find("СОКРАЩАЕМ ДРОБИ") != std::string::npos) box = kAboutStart;
+    if (shown != model_.boxes) {
+        auto join = [](const Texts& texts) {
+            std::string joined;
+            for (const std::string& text : texts) joined += (joined.empty() ? "" : "; ") + text;
+            return joined;
+        };
+        return "boxes: shown [" + join(shown) + "], expected [" + join(model_.boxes) + "]";
+    }
     WindowModel seen;
-    seen.ec1 = Edit("ec1")->text();
-    seen.ez1 = Edit("ez1")->text();
-    seen.ec2 = Edit("ec2")->text();
-    seen.ez2 = Edit("ez2")->text();
-    seen.fractionShown = !Control("ez2")->isHidden();
-    if (seen.fractionShown != !Control("lin")->isHidden()) return "ez2 and lin differ in visibility";
+    seen.ec1 = window_->ec1->Text();
+    seen.ez1 = window_->ez1->Text();
+    seen.ec2 = window_->ec2->Text();
+    seen.ez2 = window_->ez2->Text();
+    seen.fractionShown = window_->ez2->Visible();
+    if (seen.fractionShown != window_->lin->Visible()) return "ez2 and lin differ in visibility";
     if (seen.Describe() != model_.Describe() || seen.ez2 != model_.ez2)
         return "window " + seen.Describe() + " (ez2 '" + seen.ez2 + "'), model " + model_.Describe() + " (ez2 '" +
                model_.ez2 + "')";
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus->window() != NativeWindow(*window_))
-        return "the window lost the focus to " + (focus ? focus->objectName() + " in " + focus->window()->objectName() : "nothing");
-    if (!expectedFocus_.isEmpty() && focus->objectName() != expectedFocus_)
-        return "focus on " + focus->objectName() + ", expected " + expectedFocus_;
+    const TControl* focus = vcltest::Focused(*window_);
+    if (focus == nullptr) return "the window lost the focus";
+    if (!expectedFocus_.empty() && focus->Name() != expectedFocus_)
+        return "focus on " + focus->Name() + ", expected " + expectedFocus_;
     return {};
 }
 
@@ -297,45 +249,47 @@ bool Soak::Run(int events)
 {
     window_ = std::make_unique<Tfrm>();
     frm = window_.get();
-    window_->Show();
-    if (!QTest::qWaitForWindowActive(NativeWindow(*window_))) {
+    if (!vcltest::ShowAndWait(*window_)) {
         std::fprintf(stderr, "soak: the window never became active\n");
         return false;
     }
     vcltest::BoxWatcher boxes;
-    QMap<QString, int> boxCounts; // what the stream exercised, printed at the end
-    std::deque<QString> recent;
-    uint64_t peakAtEarly = 0;
+    std::map<std::string, int> boxCounts; // what the stream exercised, printed at the end
+    std::deque<std::string> recent;
+    const int checkpoint = std::max(events / 10, 1);
+    uint64_t memoryAtCheckpoint = 0;
     for (int event = 1; event <= events; ++event) {
         const Action action = Pick();
-        QWidget* focus = QApplication::focusWidget();
-        model_.boxes.clear();
-        Predict(action, focus);
-        Perform(action, focus);
-        QApplication::processEvents(); // what the event loop does next: activation, repaints
-
-        recent.push_back(QString::number(event) + ": " + action.Describe());
-        if (recent.size() > 15) recent.pop_front();
-        const QStringList shown = SummariesOf(boxes);
-        for (const QString& box : shown) ++boxCounts[box.section('\n', 0, 0)];
-        const QString mismatch = Mismatch(shown);
-        if (!mismatch.isEmpty()) {
-            std::fprintf(stderr, "soak: event %d disagrees with the model: %s\nlast events:\n", event,
-                         qPrintable(mismatch));
-            for (const QString& line : recent) std::fprintf(stderr, "  %s\n", qPrintable(line));
+        TControl* focus = vcltest::Focused(*window_);
+        if (focus == nullptr) {
+            std::fprintf(stderr, "soak: before event %d nothing has the focus\n", event);
             return false;
         }
-        if (event == 2000) {
-            peakAtEarly = PeakResidentKiB();
-            std::printf("soak: peak resident memory after %d events: %llu KiB\n", event,
-                        static_cast<unsigned long long>(peakAtEarly));
+        model_.boxes.clear();
+        Predict(action, focus);
+        Perform(action);
+        vcltest::ProcessEvents(); // what the event loop does next: activation, repaints
+
+        recent.push_back(std::to_string(event) + ": " + action.Describe());
+        if (recent.size() > 15) recent.pop_front();
+        const Texts shown = boxes.TakeSummaries();
+        for (const std::string& box : shown) ++boxCounts[box.substr(0, box.find('\n'))];
+        const std::string mismatch = Mismatch(shown);
+        if (!mismatch.empty()) {
+            std::fprintf(stderr, "soak: event %d disagrees with the model: %s\nlast events:\n", event, mismatch.c_str());
+            for (const std::string& line : recent) std::fprintf(stderr, "  %s\n", line.c_str());
+            return false;
+        }
+        if (event == checkpoint) {
+            memoryAtCheckpoint = vcltest::MemoryKiB();
+            std::printf("soak: memory after %d events: %llu KiB\n", event,
+                        static_cast<unsigned long long>(memoryAtCheckpoint));
+            std::fflush(stdout);
         }
     }
-    for (auto count = boxCounts.cbegin(); count != boxCounts.cend(); ++count)
-        std::printf("soak: %6d x %s\n", count.value(), qPrintable(count.key()));
-    const uint64_t peakAtEnd = PeakResidentKiB();
-    std::printf("soak: peak resident memory after %d events: %llu KiB\n", events,
-                static_cast<unsigned long long>(peakAtEnd));
+    for (const auto& [box, count] : boxCounts) std::printf("soak: %6d x %s\n", count, box.c_str());
+    const uint64_t memoryAtEnd = vcltest::MemoryKiB();
+    std::printf("soak: memory after %d events: %llu KiB\n", events, static_cast<unsigned long long>(memoryAtEnd));
     frm = nullptr;
     window_.reset();
 
@@ -348,8 +302,8 @@ bool Soak::Run(int events)
 #endif
     // AddressSanitizer keeps freed memory in quarantine on purpose, so the figure only
     // means something in an ordinary build.
-    if (memoryIsOurs && peakAtEarly > 0 && events >= 20000 && peakAtEnd * 100 >= peakAtEarly * 105) {
-        std::fprintf(stderr, "soak: memory grew by 5%% or more between 2000 and %d events\n", events);
+    if (memoryIsOurs && memoryAtCheckpoint > 0 && events >= 5000 && memoryAtEnd * 100 >= memoryAtCheckpoint * 105) {
+        std::fprintf(stderr, "soak: memory grew by 5%% or more between %d and %d events\n", checkpoint, events);
         return false;
     }
     return true;
@@ -396,12 +350,11 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events));
     std::fflush(stdout);
 
-    // Runs headless by itself, so the replay line above works as printed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QApplication application(qtArgc, argv);
-    PrepareApplication();
-    if (!Soak(seed).Run(int(events))) {
+    // Runs headless by itself on Linux, so the replay line above works as printed.
+    vcltest::StartApplication();
+    const bool agreed = Soak(seed).Run(int(events));
+    vcltest::StopApplication();
+    if (!agreed) {
         std::fprintf(stderr, "soak: FAILED with seed %llu; replay: kvotla_soak --seed %llu --events %llu\n",
                      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed),
                      static_cast<unsigned long long>(events));

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QMessageBox>
 #include <QImage>
 #include <QPointer>
@@ -72,25 +73,50 @@ void TestMessageHandler(QtMsgType type, const QMessageLogContext& context, const
     if (previousHandler) previousHandler(type, context, message);
 }
 
-Qt::Key QtKey(vcltest::Key key)
+struct QtKeyPress {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+QtKeyPress QtKey(vcltest::Key key)
 {
     using vcltest::Key;
     switch (key) {
-    case Key::Tab: return Qt::Key_Tab;
-    case Key::BackTab: return Qt::Key_Backtab;
-    case Key::Space: return Qt::Key_Space;
-    case Key::Enter: return Qt::Key_Return;
-    case Key::KeypadEnter: return Qt::Key_Enter;
-    case Key::Escape: return Qt::Key_Escape;
-    case Key::Backspace: return Qt::Key_Backspace;
-    case Key::Delete: return Qt::Key_Delete;
-    case Key::Home: return Qt::Key_Home;
-    case Key::End: return Qt::Key_End;
-    case Key::Left: return Qt::Key_Left;
-    case Key::Right: return Qt::Key_Right;
-    case Key::LetterA: return Qt::Key_A;
+    case Key::Tab: return {Qt::Key_Tab, {}};
+    case Key::BackTab: return {Qt::Key_Backtab, {}};
+    case Key::Space: return {Qt::Key_Space, {}};
+    case Key::Enter: return {Qt::Key_Return, {}};
+    case Key::KeypadEnter: return {Qt::Key_Enter, {}};
+    case Key::Escape: return {Qt::Key_Escape, {}};
+    case Key::Backspace: return {Qt::Key_Backspace, {}};
+    case Key::Delete: return {Qt::Key_Delete, {}};
+    case Key::Home: return {Qt::Key_Home, {}};
+    case Key::End: return {Qt::Key_End, {}};
+    case Key::Left: return {Qt::Key_Left, {}};
+    case Key::Right: return {Qt::Key_Right, {}};
+    case Key::LetterA: return {Qt::Key_A, {}};
+    case Key::ShiftHome: return {Qt::Key_Home, Qt::ShiftModifier};
+    case Key::ShiftEnd: return {Qt::Key_End, Qt::ShiftModifier};
+    case Key::ShiftLeft: return {Qt::Key_Left, Qt::ShiftModifier};
+    case Key::ShiftRight: return {Qt::Key_Right, Qt::ShiftModifier};
+    case Key::SelectAll: return {Qt::Key_A, Qt::ControlModifier};
+    case Key::PasteKey: return {Qt::Key_V, Qt::ControlModifier};
     }
-    return Qt::Key_unknown;
+    return {Qt::Key_unknown, {}};
+}
+
+// A character as a keyboard delivers it: ASCII as its key, anything else as text alone, as
+// an input method delivers it (no key is known for it).
+void TypeInto(QWidget* widget, QChar character)
+{
+    if (character.unicode() < 0x80) QTest::keyClick(widget, char(character.unicode()));
+    else QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+void PressInto(QWidget* widget, vcltest::Key key)
+{
+    const QtKeyPress press = QtKey(key);
+    QTest::keyClick(widget, press.key, press.modifiers);
 }
 
 // The widget keys go to. Right after a message box closes, the activation is still on its
@@ -151,17 +177,65 @@ void ProcessEvents()
 
 void Type(const std::string& utf8)
 {
-    for (const QChar character : QString::fromStdString(utf8)) {
-        // Beyond ASCII no key is known: the key event carries the text alone, as an input
-        // method delivers it.
-        if (character.unicode() < 0x80) QTest::keyClick(FocusWidget(), char(character.unicode()));
-        else QTest::sendKeyEvent(QTest::Click, FocusWidget(), Qt::Key_unknown, QString(character), Qt::NoModifier);
-    }
+    for (const QChar character : QString::fromStdString(utf8)) TypeInto(FocusWidget(), character);
 }
 
 void Press(Key key)
 {
-    QTest::keyClick(FocusWidget(), QtKey(key));
+    PressInto(FocusWidget(), key);
+}
+
+void SetClipboard(const std::string& utf8)
+{
+    if (utf8.empty()) QApplication::clipboard()->clear();
+    else QApplication::clipboard()->setText(QString::fromStdString(utf8));
+}
+
+Caret CaretOf(const TEdit& edit)
+{
+    const QLineEdit* line = NativeEdit(edit);
+    const int position = line->cursorPosition();
+    if (!line->hasSelectedText()) return {position, position};
+    const int start = line->selectionStart(), end = line->selectionEnd();
+    return {position == start ? end : start, position};
+}
+
+class EditTwin::Platform {
+public:
+    QLineEdit line; // never shown: keys are sent to it directly
+
+    void Set(const std::string& text, Caret caret)
+    {
+        line.setText(QString::fromStdString(text));
+        if (caret.anchor == caret.position) line.setCursorPosition(caret.position);
+        else line.setSelection(caret.anchor, caret.position - caret.anchor);
+    }
+};
+
+EditTwin::EditTwin() : platform_(std::make_unique<Platform>()) {}
+EditTwin::~EditTwin() = default;
+
+std::string EditTwin::AfterTyping(const std::string& text, Caret caret, const std::string& typed)
+{
+    platform_->Set(text, caret);
+    for (const QChar character : QString::fromStdString(typed)) TypeInto(&platform_->line, character);
+    return platform_->line.text().toStdString();
+}
+
+std::string EditTwin::AfterKey(const std::string& text, Caret caret, Key key)
+{
+    platform_->Set(text, caret);
+    if (key != Key::Tab && key != Key::BackTab) PressInto(&platform_->line, key);
+    return platform_->line.text().toStdString();
+}
+
+uint64_t MemoryKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toULongLong();
+    return 0;
 }
 
 void Paste(TEdit& edit, const std::string& utf8)
@@ -257,7 +331,7 @@ uint32_t ColourAt(const TForm& form, int x, int y)
 // inside that loop.
 class QtBoxes : public QObject, public BoxWatcher::Platform {
 public:
-    explicit QtBoxes(Key closeKey) : closeKey_(QtKey(closeKey)) { qApp->installEventFilter(this); }
+    explicit QtBoxes(Key closeKey) : closeKey_(QtKey(closeKey).key) { qApp->installEventFilter(this); }
     ~QtBoxes() override { qApp->removeEventFilter(this); }
 
 protected:

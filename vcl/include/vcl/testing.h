@@ -32,7 +32,12 @@ bool MinimiseAndRestore(TForm& form);
 // Lets the platform deliver what is pending (queued events, paints).
 void ProcessEvents();
 
-enum class Key { Tab, BackTab, Space, Enter, KeypadEnter, Escape, Backspace, Delete, Home, End, Left, Right, LetterA };
+enum class Key {
+    Tab, BackTab, Space, Enter, KeypadEnter, Escape, Backspace, Delete, Home, End, Left, Right, LetterA,
+    ShiftHome, ShiftEnd, ShiftLeft, ShiftRight, // extend the selection
+    SelectAll,                                  // Ctrl+A
+    PasteKey,                                   // Ctrl+V: the clipboard at the caret
+};
 
 // Into the control that has the focus.
 void Type(const std::string& utf8);
@@ -40,10 +45,43 @@ void Press(Key key);
 // Puts the text on the clipboard and pastes it over the whole text of the edit, with the
 // platform's paste key; an empty text deletes the selection instead. One change.
 void Paste(TEdit& edit, const std::string& utf8);
+// Puts the text on the clipboard; an empty text leaves the clipboard empty.
+void SetClipboard(const std::string& utf8);
 // Gives the control the focus as a click would: the caret is placed, nothing is selected.
 void Focus(TControl& control);
 // The left mouse button pressed and released on the control.
 void Click(TControl& control);
+
+// Where an edit's caret is, and the other end of its selection (the caret's own place when
+// nothing is selected), in UTF-16 units of its text. Read from the focused edit.
+struct Caret {
+    int anchor;
+    int position;
+};
+Caret CaretOf(const TEdit& edit);
+
+// A hidden edit box of the platform's own kind, for asking what a key does to a text: told a
+// text and a caret, it takes the key (or the typed text, or the clipboard) as the real box
+// would, and says what its text then is. Keys that move the focus change nothing here.
+class EditTwin {
+public:
+    EditTwin();
+    ~EditTwin();
+    EditTwin(const EditTwin&) = delete;
+    EditTwin& operator=(const EditTwin&) = delete;
+
+    std::string AfterTyping(const std::string& text, Caret caret, const std::string& typed);
+    std::string AfterKey(const std::string& text, Caret caret, Key key);
+
+    class Platform; // each backend's twin
+
+private:
+    std::unique_ptr<Platform> platform_;
+};
+
+// The memory the program holds, in KiB, as the platform best tells it: its peak resident set
+// on Linux, its private bytes on Windows.
+uint64_t MemoryKiB();
 
 // The control of form that has the keyboard focus, or nullptr.
 TControl* Focused(const TForm& form);
