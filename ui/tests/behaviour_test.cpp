@@ -162,6 +162,34 @@ TEST_F(MainWindow, LayoutFollowsAChangeOfResolution)
 }
 #endif
 
+// A screen reader hears each new result once, in passing, and nothing while the error path
+// puts the inputs back: its box has said what happened.
+TEST_F(MainWindow, ScreenReadersHearEachNewResultOnce)
+{
+    vcltest::AnnouncementWatcher heard(*frm);
+    Apply({"ec1=6", "ez1=8"});
+    EXPECT_EQ(heard.Take(), (Boxes{"результат: 3", "результат: 3 / 4"}));
+    EXPECT_EQ(Focused(), frm->ez1); // said in passing: the focus stays where the user types
+    Apply({"ez1=3"});
+    EXPECT_EQ(heard.Take(), Boxes{"результат: 2"});
+    Apply({"ez2=5"}); // typing into the result changes nothing to announce
+    EXPECT_EQ(heard.Take(), Boxes{});
+    Apply({"ec1=abc"});
+    EXPECT_EQ(boxes->TakeSummaries(), Boxes{kNotUnderstood});
+    EXPECT_EQ(Result(), "1");
+    EXPECT_EQ(heard.Take(), Boxes{});
+}
+
+TEST_F(MainWindow, ScreenReadersReadTheControlsNames)
+{
+    EXPECT_EQ(vcltest::AccessibleName(*frm->ec1), "Числитель");
+    EXPECT_EQ(vcltest::AccessibleName(*frm->ez1), "Знаменатель");
+    EXPECT_EQ(vcltest::AccessibleName(*frm->ec2), "Числитель результата");
+    EXPECT_EQ(vcltest::AccessibleName(*frm->ez2), "Знаменатель результата");
+    EXPECT_EQ(vcltest::AccessibleName(*frm->Button1), "О программе");
+    EXPECT_EQ(vcltest::AccessibleDescription(*frm->Button1), "Об авторе; пробел — посвящение");
+}
+
 struct ChangeCase {
     const char* name;
     std::vector<std::string> steps;

@@ -2,6 +2,7 @@
 
 #include "vcl/application.h"
 
+#include "accessibility.h"
 #include "peers.h"
 #include "text.h"
 
@@ -195,6 +196,7 @@ TForm::TForm(const WindowDescription& description)
     // Owned by the application's window, which is what the task bar shows.
     form.window = CreateWindowExW(0, kFormClass, Wide(description.Caption).c_str(), kFormStyle, left, top, size.cx,
                                   size.cy, ApplicationWindow(), nullptr, Instance(), &form);
+    form.announcer = std::make_unique<LiveRegion>(form.window);
 }
 
 void FormPeer::LayOut(double newDpi, const RECT* frame)
@@ -243,14 +245,16 @@ void TForm::Show()
     if (peer_->focus != nullptr) SetFocus(peer_->focus);
 }
 
-// Windows has no announcement that screen readers take from a plain Win32 program without a
-// UI Automation provider; the result's edit box is read when it is visited.
-void TForm::Announce(const std::string&) {}
+void TForm::Announce(const std::string& text)
+{
+    peer_->announcer->Say(Wide(text));
+}
 
-TEdit* TForm::AddEdit(std::string_view name, TBounds bounds, std::string_view text, std::string_view)
+TEdit* TForm::AddEdit(std::string_view name, TBounds bounds, std::string_view text, std::string_view accessibleName)
 {
     HWND edit = MakeChild(*peer_, L"EDIT", Wide(text), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, bounds, scale_,
                           peer_->font);
+    NameForScreenReaders(edit, Wide(accessibleName));
     // No limit of the control's own: it would cut a long paste silently. The box refuses one
     // whole instead (edit.cpp).
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
@@ -266,11 +270,12 @@ TShape* TForm::AddShape(std::string_view name, TBounds bounds, int penWidth)
     return Keep(std::make_unique<TShape>(std::string(name), std::make_unique<ControlPeer>(shape)));
 }
 
-TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_view caption, bool bold, std::string_view,
-                          std::string_view)
+TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_view caption, bool bold,
+                          std::string_view accessibleName, std::string_view accessibleDescription)
 {
     HWND button = MakeChild(*peer_, L"BUTTON", Wide(caption), WS_TABSTOP | BS_PUSHBUTTON, 0, bounds, scale_,
                             bold ? peer_->boldFont : peer_->font);
+    if (!accessibleName.empty()) NameForScreenReaders(button, Wide(accessibleName), Wide(accessibleDescription));
     peer_->placed.push_back({button, bounds, 0, bold});
     return Keep(std::make_unique<TButton>(std::string(name), std::make_unique<ControlPeer>(button)));
 }

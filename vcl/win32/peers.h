@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
 };
 
 class TForm;
+class LiveRegion;
 
 class FormPeer {
 public:
@@ -30,6 +32,7 @@ public:
     HFONT font = nullptr;
     HFONT boldFont = nullptr;
     HWND focus = nullptr; // the control that has, or gets back, the keyboard focus
+    std::unique_ptr<LiveRegion> announcer; // what screen readers hear announced
     ~FormPeer();
 
     // What the layout is made from, kept to lay the window out again at another resolution.

@@ -79,6 +79,28 @@ private:
     std::unique_ptr<Platform> platform_;
 };
 
+// What a screen reader reads of a control: its accessible name and description.
+std::string AccessibleName(const TControl& control);
+std::string AccessibleDescription(const TControl& control);
+
+// Hears what a form announces, as a screen reader receives it (on Windows, the live region's
+// change event and, through oleacc, the name of the object it names).
+class AnnouncementWatcher {
+public:
+    explicit AnnouncementWatcher(const TForm& form);
+    ~AnnouncementWatcher();
+    AnnouncementWatcher(const AnnouncementWatcher&) = delete;
+    AnnouncementWatcher& operator=(const AnnouncementWatcher&) = delete;
+
+    // What was announced since the last call, in order.
+    std::vector<std::string> Take();
+
+    class Platform; // each backend's way of hearing
+
+private:
+    std::unique_ptr<Platform> platform_;
+};
+
 // The memory the program holds, in KiB, as the platform best tells it: its peak resident set
 // on Linux, its private bytes on Windows.
 uint64_t MemoryKiB();
