@@ -14,8 +14,9 @@ fail() { echo "Windows binary check failed: $program: $*" >&2; exit 1; }
 description=$(file -b "$program")
 [[ $description == "$format executable"* ]] || fail "not a $format executable: $description"
 
-# Windows' own DLLs, and the C runtime that every Windows since XP carries.
-system='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|ole32|oleaut32|advapi32|shlwapi|uxtheme|dwmapi|ws2_32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
+# Windows' own DLLs (oleacc, for screen readers, since Windows 98), and the C runtime that
+# every Windows since XP carries.
+system='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|ole32|oleaut32|oleacc|advapi32|shlwapi|uxtheme|dwmapi|ws2_32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
 imports=$(objdump -p "$program" | awk '/DLL Name:/ {print tolower($3)}')
 [ -n "$imports" ] || fail "no imports could be read"
 others=$(grep -vE "$system" <<<"$imports" || true)
