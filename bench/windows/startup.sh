@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up to window shown on Windows, under Wine on a private X server with openbox: Kvotla
-# against the least Win32 program that shows a window with one edit box holding text, run
-# interleaved; and the size of kvotla.exe.
+# against the least Win32 program that shows a window with one edit box holding text, and
+# against the same program with Kvotla's manifest (version 6 of the common controls, the
+# system's own look), run interleaved; and the size of kvotla.exe.
 #   bash bench/windows/startup.sh [BUILD_DIR] [RUNS]      (defaults: build-windows-x64, 20)
 # Prints the median wall time of whole runs, from exec to exit, each program ending as soon as
 # its window is active with an edit box focused, and their ratio. Wine's own start is in both;
@@ -17,7 +18,7 @@ start_x openbox
 "$wine" wineboot -u >/dev/null 2>&1
 work=$(mktemp -d)
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-programs=(least_edit startup_probe)
+programs=(least_edit least_edit_v6 startup_probe)
 for program in "${programs[@]}"; do
   "$wine" "$build/bench/windows/$program.exe" || fail "$program did not show its window"
 done
@@ -35,7 +36,8 @@ for program in "${programs[@]}"; do
   printf '%-14s %7.1f ms   (median of %d runs)\n' "$program" "$(awk '{print $1 / 1000}' "$work/$program.median")" "$runs"
 done
 awk -v k="$(cat "$work/startup_probe.median")" -v f="$(cat "$work/least_edit.median")" \
-    'BEGIN { printf "kvotla / least_edit: %.3f×\n", k / f }'
+    -v v="$(cat "$work/least_edit_v6.median")" \
+    'BEGIN { printf "kvotla / least_edit: %.3f×, kvotla / least_edit_v6: %.3f×\n", k / f, k / v }'
 rm -rf "$work"
 stripped=$(mktemp)
 "$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")" -o "$stripped" "$build/ui/kvotla.exe"

@@ -182,8 +182,7 @@ TForm::TForm(const WindowDescription& description)
     form.fontBold = description.Font.Bold;
     form.clientWidth = description.ClientWidth;
     form.clientHeight = description.ClientHeight;
-    // Laid out for the monitor the window opens on.
-    form.dpi = MonitorDpi({description.Left, description.Top});
+    form.dpi = ScreenDpi();
     scale_ = ScaleForResolution(form.fontPixelHeight, form.dpi);
     form.font = MakeFont(form.fontFamily, form.fontPixelHeight, form.fontBold, scale_);
     form.boldFont = MakeFont(form.fontFamily, form.fontPixelHeight, true, scale_);
@@ -196,6 +195,9 @@ TForm::TForm(const WindowDescription& description)
     // Owned by the application's window, which is what the task bar shows.
     form.window = CreateWindowExW(0, kFormClass, Wide(description.Caption).c_str(), kFormStyle, left, top, size.cx,
                                   size.cy, ApplicationWindow(), nullptr, Instance(), &form);
+    // Made for the system's resolution; where the monitor that holds it has another, laid out
+    // for that one before any control is made or anything is seen.
+    if (const double dpi = WindowDpi(form.window); dpi != form.dpi) form.LayOut(dpi, nullptr);
     form.announcer = std::make_unique<LiveRegion>(form.window);
 }
 

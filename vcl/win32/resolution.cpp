@@ -21,16 +21,15 @@ double ScreenDpi()
     return dpi;
 }
 
-double MonitorDpi(POINT point)
+double WindowDpi(HWND window)
 {
-    // Windows 8.1: shcore's GetDpiForMonitor, with MDT_EFFECTIVE_DPI (0).
-    using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-    static const auto getDpiForMonitor = Lookup<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
-    UINT x = 0, y = 0;
-    if (getDpiForMonitor != nullptr &&
-        SUCCEEDED(getDpiForMonitor(MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY), 0, &x, &y)) && y > 0)
-        return y;
-    return ScreenDpi();
+    // Windows 10 1607: user32's GetDpiForWindow. (shcore's GetDpiForMonitor would tell it on
+    // 8.1 too, but loading shcore costs more at start than anything the window shows, and 8.1
+    // lays no window out per monitor for this program anyway.)
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = Lookup<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
+    const UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
+    return dpi > 0 ? dpi : ScreenDpi();
 }
 
 SIZE FrameSize(int width, int height, DWORD style, double dpi)

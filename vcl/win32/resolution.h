@@ -12,8 +12,9 @@
 
 // The system's logical resolution (what older Windows lay every window out for).
 double ScreenDpi();
-// The resolution of the monitor that holds point, or the system's where Windows cannot tell.
-double MonitorDpi(POINT point);
+// The resolution a window is laid out for by Windows (that of the monitor it is on, for a
+// program aware of each monitor's), or the system's where Windows cannot tell.
+double WindowDpi(HWND window);
 // The size of a window of style with a client area of width×height, at dpi: its frame and
 // title bar as Windows draws them at that resolution.
 SIZE FrameSize(int width, int height, DWORD style, double dpi);
