@@ -18,21 +18,25 @@ start_x openbox
 "$wine" wineboot -u >/dev/null 2>&1
 work=$(mktemp -d)
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
 programs=(least_edit least_edit_v6 startup_probe)
+# Each program as users get one: stripped, as the packages hold kvotla.exe (Wine maps a
+# program's debug sections too).
 for program in "${programs[@]}"; do
-  "$wine" "$build/bench/windows/$program.exe" || fail "$program did not show its window"
+  "$strip" -o "$work/$program.exe" "$build/bench/windows/$program.exe"
+  "$wine" "$work/$program.exe" || fail "$program did not show its window"
 done
 for _ in $(seq "$runs"); do
   for program in "${programs[@]}"; do
     start=$(date +%s%N)
-    "$wine" "$build/bench/windows/$program.exe"
+    "$wine" "$work/$program.exe"
     end=$(date +%s%N)
-    echo $(((end - start) / 1000)) >>"$work/$program"
+    echo $(((end - start) / 1000)) >>"$work/$program.us"
   done
 done
 stop_x
 for program in "${programs[@]}"; do
-  median <"$work/$program" >"$work/$program.median"
+  median <"$work/$program.us" >"$work/$program.median"
   printf '%-14s %7.1f ms   (median of %d runs)\n' "$program" "$(awk '{print $1 / 1000}' "$work/$program.median")" "$runs"
 done
 awk -v k="$(cat "$work/startup_probe.median")" -v f="$(cat "$work/least_edit.median")" \
@@ -40,7 +44,7 @@ awk -v k="$(cat "$work/startup_probe.median")" -v f="$(cat "$work/least_edit.med
     'BEGIN { printf "kvotla / least_edit: %.3f×, kvotla / least_edit_v6: %.3f×\n", k / f, k / v }'
 rm -rf "$work"
 stripped=$(mktemp)
-"$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")" -o "$stripped" "$build/ui/kvotla.exe"
+"$strip" -o "$stripped" "$build/ui/kvotla.exe"
 printf 'kvotla.exe     %7d bytes as built, %d stripped (as packaged)\n' \
   "$(stat -c %s "$build/ui/kvotla.exe")" "$(stat -c %s "$stripped")"
 rm -f "$stripped"
