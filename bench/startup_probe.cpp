@@ -23,15 +23,6 @@
 
 namespace {
 
-long PeakResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 bool WriteMappedObjects(const char* path)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
@@ -74,7 +65,7 @@ int main(int argc, char** argv)
     }
     if (!QTest::qWaitForWindowExposed(shown)) return 1;
     if (argc > 2 && !WriteMappedObjects(argv[2])) return 1;
-    std::printf("%ld\n", PeakResidentKiB());
+    std::printf("%llu\n", static_cast<unsigned long long>(vcltest::MemoryKiB())); // peak resident
     std::fflush(stdout);
     // Only the way in is measured: both leave at once, without tearing down.
     std::_Exit(0);

@@ -8,7 +8,6 @@
 #include <QResource>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -42,14 +41,14 @@ public:
         return QSize(image->side, image->side).boundedTo(size);
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
         const RawImage* raw = Covering(size);
         if (raw == nullptr || size.isEmpty()) return {};
         // A copy: the resource's bytes carry no promise of the alignment QImage needs.
         QImage image(raw->side, raw->side, QImage::Format_ARGB32_Premultiplied);
         std::memcpy(image.bits(), raw->pixels.constData(), size_t(raw->pixels.size()));
-        const QSize fitted = QSize(raw->side, raw->side).boundedTo(size);
+        const QSize fitted = actualSize(size, mode, state);
         if (fitted != image.size()) image = image.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         return QPixmap::fromImage(std::move(image));
     }

@@ -1,5 +1,7 @@
 #include "accessibility.h"
 
+#include "newer_windows.h"
+
 #include <commctrl.h>
 #include <oleacc.h>
 
@@ -8,13 +10,11 @@
 
 namespace {
 
-// The interfaces' and properties' identifiers, so that nothing is linked that Windows does not
-// load by itself.
+// The interfaces' and properties' identifiers, spelled out like kIAccessible.
 const GUID kIUnknown = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const GUID kIDispatch = {0x00020400, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const GUID kIEnumVARIANT = {0x00020404, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const GUID kIOleWindow = {0x00000114, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-const GUID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 const GUID kAccPropServicesClass = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
 const GUID kIAccPropServices = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 const GUID kNameProperty = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
@@ -38,24 +38,16 @@ std::map<HWND, Names>& Named()
     return named;
 }
 
-template <class Function>
-Function Lookup(const wchar_t* library, const char* name)
-{
-    HMODULE module = GetModuleHandleW(library);
-    if (module == nullptr) module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return module != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
-
 // COM, the accessibility library and BSTRs, loaded when a screen reader first asks.
 struct Com {
-    HRESULT(WINAPI* initialize)(void*, DWORD) = Lookup<decltype(initialize)>(L"ole32.dll", "CoInitializeEx");
+    HRESULT(WINAPI* initialize)(void*, DWORD) = NewerWindowsFunction<decltype(initialize)>(L"ole32.dll", "CoInitializeEx");
     HRESULT(WINAPI* create)(REFCLSID, IUnknown*, DWORD, REFIID, void**) =
-        Lookup<decltype(create)>(L"ole32.dll", "CoCreateInstance");
+        NewerWindowsFunction<decltype(create)>(L"ole32.dll", "CoCreateInstance");
     HRESULT(WINAPI* standardObject)(HWND, LONG, REFIID, void**) =
-        Lookup<decltype(standardObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
-    LRESULT(WINAPI* result)(REFIID, WPARAM, IUnknown*) = Lookup<decltype(result)>(L"oleacc.dll", "LresultFromObject");
-    BSTR(WINAPI* allocString)(const OLECHAR*) = Lookup<decltype(allocString)>(L"oleaut32.dll", "SysAllocString");
-    void(WINAPI* freeString)(BSTR) = Lookup<decltype(freeString)>(L"oleaut32.dll", "SysFreeString");
+        NewerWindowsFunction<decltype(standardObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
+    LRESULT(WINAPI* result)(REFIID, WPARAM, IUnknown*) = NewerWindowsFunction<decltype(result)>(L"oleacc.dll", "LresultFromObject");
+    BSTR(WINAPI* allocString)(const OLECHAR*) = NewerWindowsFunction<decltype(allocString)>(L"oleaut32.dll", "SysAllocString");
+    void(WINAPI* freeString)(BSTR) = NewerWindowsFunction<decltype(freeString)>(L"oleaut32.dll", "SysFreeString");
     IAccPropServices* annotation = nullptr;
 
     Com()
@@ -263,9 +255,9 @@ void LiveRegion::Say(const std::wstring& text)
     using ListeningFunction = BOOL(WINAPI*)();
     using HostFunction = HRESULT(WINAPI*)(HWND, IUnknown**);
     using NotifyFunction = HRESULT(WINAPI*)(IUnknown*, int, int, BSTR, BSTR);
-    static const auto listening = Lookup<ListeningFunction>(L"uiautomationcore.dll", "UiaClientsAreListening");
-    static const auto host = Lookup<HostFunction>(L"uiautomationcore.dll", "UiaHostProviderFromHwnd");
-    static const auto notify = Lookup<NotifyFunction>(L"uiautomationcore.dll", "UiaRaiseNotificationEvent");
+    static const auto listening = NewerWindowsFunction<ListeningFunction>(L"uiautomationcore.dll", "UiaClientsAreListening");
+    static const auto host = NewerWindowsFunction<HostFunction>(L"uiautomationcore.dll", "UiaHostProviderFromHwnd");
+    static const auto notify = NewerWindowsFunction<NotifyFunction>(L"uiautomationcore.dll", "UiaRaiseNotificationEvent");
     if (listening == nullptr || host == nullptr || notify == nullptr || !listening()) return;
     Com& com = LoadedCom();
     IUnknown* provider = nullptr;

@@ -19,6 +19,11 @@
 
 #include <string>
 
+// IID_IAccessible, spelled out: the import library offers it as oleacc.dll's exported data, and
+// a reference to that binds to an import thunk, not to the identifier (and oleacc is not
+// linked at all: the program loads it when a screen reader first asks).
+inline constexpr GUID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 // Names the control (a child window) for screen readers, with a description when one is given.
 void NameForScreenReaders(HWND control, std::wstring name, std::wstring description = {});
 

@@ -1,17 +1,6 @@
 #include "resolution.h"
 
-namespace {
-
-// Functions of newer Windows, or nullptr where this one lacks them.
-template <class Function>
-Function Lookup(const wchar_t* library, const char* name)
-{
-    HMODULE module = GetModuleHandleW(library);
-    if (module == nullptr) module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return module != nullptr ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
-
-} // namespace
+#include "newer_windows.h"
 
 double ScreenDpi()
 {
@@ -27,7 +16,7 @@ double WindowDpi(HWND window)
     // 8.1 too, but loading shcore costs more at start than anything the window shows, and 8.1
     // lays no window out per monitor for this program anyway.)
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = Lookup<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
+    static const auto getDpiForWindow = NewerWindowsFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
     const UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
     return dpi > 0 ? dpi : ScreenDpi();
 }
@@ -36,7 +25,7 @@ SIZE FrameSize(int width, int height, DWORD style, double dpi)
 {
     // Windows 10 1607: the frame at a resolution other than the system's.
     using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-    static const auto adjustForDpi = Lookup<AdjustForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
+    static const auto adjustForDpi = NewerWindowsFunction<AdjustForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
     RECT frame{0, 0, width, height};
     if (adjustForDpi == nullptr || !adjustForDpi(&frame, style, FALSE, 0, UINT(dpi))) AdjustWindowRectEx(&frame, style, FALSE, 0);
     return {frame.right - frame.left, frame.bottom - frame.top};

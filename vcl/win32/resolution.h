@@ -3,9 +3,9 @@
 //
 // The program declares itself aware of each monitor's resolution (the manifest): a window is
 // laid out for the monitor it is on, and again when it moves to a monitor of another resolution
-// or that monitor's setting changes (WM_DPICHANGED). What Windows 8.1 and 10 added for that is
-// looked up when first needed, so older Windows, which know only the system's resolution, start
-// the program all the same.
+// or that monitor's setting changes (WM_DPICHANGED). What Windows 10 added for that is looked up
+// when first needed (newer_windows.h), so older Windows, which know only the system's
+// resolution, start the program all the same.
 #pragma once
 
 #include <windows.h>

@@ -7,6 +7,7 @@
 #include "vcl/button.h"
 #include "vcl/edit.h"
 
+#include "accessibility.h"
 #include "peers.h"
 #include "text.h"
 
@@ -92,9 +93,9 @@ void PostKey(UINT virtualKey, bool extended = false, HWND target = nullptr)
     PostKeystroke(virtualKey, KeyData(scan, extended, false), KeyData(scan, extended, true), target);
 }
 
-// The character as Windows posts injected Unicode input: VK_PACKET, the character in the upper
-// half of the key data, where a key's flags would be.
-// A space goes as the space bar, as from a keyboard: a button answers that key.
+// Each character as Windows posts injected Unicode input: VK_PACKET, the character in the upper
+// half of the key data, where a key's flags would be. A space goes as the space bar, as from a
+// keyboard, since a button answers that key and not the character.
 void PostCharacters(const std::string& utf8, HWND target = nullptr)
 {
     for (wchar_t character : Wide(utf8)) {
@@ -301,10 +302,6 @@ std::string EditTwin::AfterKey(const std::string& text, Caret caret, Key key)
 }
 
 namespace {
-
-// IID_IAccessible, spelled out: the import library offers it as oleacc.dll's exported data, and
-// a reference to that binds to an import thunk, not to the identifier.
-const GUID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 // What oleacc hands a screen reader for the object, read with the text asked for.
 std::string ReadAccessible(IAccessible* object, VARIANT child, HRESULT (STDMETHODCALLTYPE IAccessible::*read)(VARIANT, BSTR*))
