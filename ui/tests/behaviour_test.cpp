@@ -172,7 +172,7 @@ TEST_F(MainWindow, ScreenReadersHearEachNewResultOnce)
     EXPECT_EQ(Focused(), frm->ez1); // said in passing: the focus stays where the user types
     Apply({"ez1=3"});
     EXPECT_EQ(heard.Take(), Boxes{"результат: 2"});
-    Apply({"ez2=5"}); // typing into the result changes nothing to announce
+    Apply({"ec2=5"}); // typing into the result changes nothing to announce
     EXPECT_EQ(heard.Take(), Boxes{});
     Apply({"ec1=abc"});
     EXPECT_EQ(boxes->TakeSummaries(), Boxes{kNotUnderstood});

@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__EMSCRIPTEN__)
+// A page has no exit status: the test runner is told how the tests went.
+extern "C" void vcltest_report_status(int status);
+#endif
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     vcltest::StartApplication();
     const int status = RUN_ALL_TESTS();
     vcltest::StopApplication();
+#if defined(__EMSCRIPTEN__)
+    vcltest_report_status(status);
+#endif
     return status;
 }
