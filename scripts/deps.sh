@@ -22,7 +22,11 @@ packages=(
   dbus at-spi2-core gir1.2-atspi-2.0 orca           # the accessibility tier: the AT-SPI bus and a screen reader
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64    # the Windows builds, and their tests under Wine
   librsvg2-bin nsis zip                             # the Windows icon, installer and portable ZIP
+  emscripten chromium                               # the web build (WebAssembly), its tests in a real browser
 )
+# The browser tests' driver comes from the npm registry (npm ci); Node.js may come from
+# elsewhere than Debian, with its own npm.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do

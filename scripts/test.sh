@@ -5,7 +5,9 @@
 #                       plus a bounded libFuzzer run of the arithmetic;
 #   3. build-windows-x64/, build-windows-x86/  the Windows programs (MinGW-w64): the x64 ones'
 #                       tests run under Wine, the x86 ones are built and checked, not run
-#                       (this machine's kernel runs no 32-bit code).
+#                       (this machine's kernel runs no 32-bit code);
+#   4. build-web/       the page (Emscripten): its tests in Chromium, driven by playwright-core
+#                       as the lockfile pins it (npm ci into the build tree).
 # Installs what the machine lacks first. Extra arguments go to every ctest run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,3 +53,8 @@ for build_and_format in "build-windows-x86 PE32" "build-windows-x64 PE32+"; do
   (cd "$build" && cpack -B "$PWD/package" >/dev/null)
   ls "$build"/package/kvotla-*.zip "$build"/package/kvotla-*.exe | sed 's/^/   made /'
 done
+
+echo "== web build"
+cmake --preset web -Wno-dev >/dev/null
+cmake --build build-web -j "$jobs"
+ctest --test-dir build-web --output-on-failure -j "$jobs" "$@"

@@ -2,8 +2,8 @@
 #include "ui/startup.h"
 #include "vcl/application.h"
 
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 
 namespace {
 
@@ -18,15 +18,17 @@ const char* const kUsage =
     "Any other argument is ignored. See kvotla(1).\n";
 
 // --help and --version answer on the terminal and open no window; the first one wins.
+// (C's stdio, not iostreams: they would add their locale machinery to every start, and half
+// the size of the program in a browser.)
 bool AnsweredOnTheTerminal(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::cout << kUsage;
+            std::fputs(kUsage, stdout);
             return true;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::cout << "kvotla " KVOTLA_VERSION "\n";
+            std::fputs("kvotla " KVOTLA_VERSION "\n", stdout);
             return true;
         }
     }
@@ -39,7 +41,7 @@ int main(int argc, char** argv)
 {
     if (AnsweredOnTheTerminal(argc, argv)) return 0;
     if (const std::string reason = MissingDisplayReason(); !reason.empty()) {
-        std::cerr << "kvotla: cannot start: " << reason << ".\n";
+        std::fprintf(stderr, "kvotla: cannot start: %s.\n", reason.c_str());
         return 1;
     }
     StartKvotla();
