@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The page heard through Orca: Chromium (with its renderer's accessibility on) shows the site on
+# Xvfb in a D-Bus session with the AT-SPI bus; typing 6, Tab, 8 must have Orca speak the
+# result from the page's live region, as it does for the desktop window. Orca's speech goes to
+# its debug log (no sound device).
+#   orca.sh SITE_FOLDER ARTIFACT_DIR        (run inside dbus-run-session)
+site=$1
+artifacts=$2
+here=$(dirname "$0")
+desktop=$here/../../../ui/tests/desktop
+source "$desktop/session.sh"
+export LANG=C.UTF-8
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "FAILED: no D-Bus session: run me in dbus-run-session" >&2; exit 1; }
+server_pid="" browser_pid="" orca_pid=""
+cleanup() {
+  for pid in $browser_pid $orca_pid $server_pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  stop_x
+}
+trap cleanup EXIT
+
+start_x openbox
+
+# The site on a free port of 127.0.0.1.
+port_file=$artifacts/port
+rm -f "$port_file"
+python3 - "$site" "$port_file" >"$artifacts/server.log" 2>&1 <<'PY' &
+import functools, http.server, sys
+http.server.SimpleHTTPRequestHandler.extensions_map['.wasm'] = 'application/wasm'
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+open(sys.argv[2], 'w').write(str(server.server_address[1]))
+server.serve_forever()
+PY
+server_pid=$!
+for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.05; done
+[ -s "$port_file" ] || fail "the site's server did not start: $(cat "$artifacts/server.log")"
+
+orca_log="$artifacts/orca-debug.log"
+rm -f "$orca_log"
+prefs=$(mktemp -d)
+cp "$here/orca-customizations.py" "$prefs/"
+HOME=$prefs orca --replace -u "$prefs" -d speech -d braille -d braille-monitor --debug-file="$orca_log" \
+  >"$artifacts/orca.out" 2>&1 &
+orca_pid=$!
+for _ in $(seq 200); do grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null && break; sleep 0.05; done
+grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null || fail "Orca did not start: $(tail -3 "$artifacts/orca.out")"
+heard() { grep -F "SPEECH OUTPUT: '" "$orca_log" 2>/dev/null | grep -qF "$1"; }
+wait_heard() {
+  for _ in $(seq 300); do heard "$1" && return 0; sleep 0.05; done
+  return 1
+}
+
+# A browser as a user starts it, its accessibility on for the screen reader.
+profile=$(mktemp -d)
+sandbox=()
+[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+ACCESSIBILITY_ENABLED=1 chromium "${sandbox[@]}" --user-data-dir="$profile" --no-first-run --no-default-browser-check \
+  --disable-gpu --lang=ru --disable-features=Translate,TranslateUI --force-renderer-accessibility --disable-background-networking --password-store=basic \
+  --app="http://127.0.0.1:$(cat "$port_file")/" >"$artifacts/chromium.log" 2>&1 &
+browser_pid=$!
+window=""
+for _ in $(seq 400); do
+  window=$(xdotool search --onlyvisible --name "ДЕЛИТЕЛЬ ДРОБЕЙ!" 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || fail "the page's window did not appear"
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+wait_heard "Числитель" || fail "Orca never announced the numerator's box"
+xdotool type --delay 80 6
+wait_heard "результат: 3" || fail "Orca did not speak the whole result 3"
+xdotool key Tab
+wait_heard "Знаменатель" || fail "Orca never announced the denominator's box"
+xdotool type --delay 80 8
+wait_heard "результат: 3 / 4" || fail "Orca did not speak the result 3 / 4"
+grep -F "SPEECH OUTPUT" "$orca_log" | sed "s/.*SPEECH OUTPUT: /   Orca: /; s/{'established'.*//"
+echo "the page's Orca tier passed"
