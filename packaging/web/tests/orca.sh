@@ -44,9 +44,12 @@ HOME=$prefs orca --replace -u "$prefs" -d speech -d braille -d braille-monitor -
 orca_pid=$!
 for _ in $(seq 200); do grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null && break; sleep 0.05; done
 grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null || fail "Orca did not start: $(tail -3 "$artifacts/orca.out")"
-heard() { grep -F "SPEECH OUTPUT: '" "$orca_log" 2>/dev/null | grep -qF "$1"; }
+# What Orca said since the mark (a count of its utterances) contains the text.
+said() { grep -F "SPEECH OUTPUT: '" "$orca_log" 2>/dev/null; }
+mark() { said | wc -l; }
+heard() { said | tail -n +"$(($1 + 1))" | grep -qF "$2"; }
 wait_heard() {
-  for _ in $(seq 300); do heard "$1" && return 0; sleep 0.05; done
+  for _ in $(seq 300); do heard "$1" "$2" && return 0; sleep 0.05; done
   return 1
 }
 
@@ -66,12 +69,16 @@ for _ in $(seq 400); do
 done
 [ -n "$window" ] || fail "the page's window did not appear"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1
-wait_heard "Числитель" || fail "Orca never announced the numerator's box"
+wait_heard 0 "Числитель entry 1" || fail "Orca never announced the numerator's box"
+at=$(mark)
 xdotool type --delay 80 6
-wait_heard "результат: 3" || fail "Orca did not speak the whole result 3"
+wait_heard "$at" "результат: 3" || fail "Orca did not speak the whole result 3"
+# Entering the denominator, Orca says its name or, in focus mode, just its selected text.
+at=$(mark)
 xdotool key Tab
-wait_heard "Знаменатель" || fail "Orca never announced the denominator's box"
+wait_heard "$at" "'2'" || wait_heard "$at" "Знаменатель" || fail "Orca did not follow the focus to the denominator"
+at=$(mark)
 xdotool type --delay 80 8
-wait_heard "результат: 3 / 4" || fail "Orca did not speak the result 3 / 4"
+wait_heard "$at" "результат: 3 / 4" || fail "Orca did not speak the result 3 / 4"
 grep -F "SPEECH OUTPUT" "$orca_log" | sed "s/.*SPEECH OUTPUT: /   Orca: /; s/{'established'.*//"
 echo "the page's Orca tier passed"

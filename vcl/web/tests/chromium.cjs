@@ -15,9 +15,11 @@ const kTypes = {
 };
 
 // Serves the folders given ({'/': dir, '/other/': dir2}) on 127.0.0.1; nothing outside them.
-async function serve(mounts) {
+// onRequest, when given, is told each path asked for.
+async function serve(mounts, onRequest) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
+    if (onRequest) onRequest(url.pathname);
     let pathname = decodeURIComponent(url.pathname);
     if (pathname.endsWith('/')) pathname += 'index.html';
     const prefix = Object.keys(mounts).sort((a, b) => b.length - a.length).find(p => pathname.startsWith(p));

@@ -1,0 +1,123 @@
+// Kvotla's page against the floor (floor.html: the same four inputs and "?" with a few lines of
+// JavaScript), in Debian's Chromium:
+//   node bench.cjs <site folder> [runs]
+// Prints what the page loads (gzipped, by kind), the time from navigation to a window ready
+// for keys (median of interleaved runs, each in a fresh browser context: nothing cached), and
+// one keystroke's time to the updated result, in the page.
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { serve, launch } = require(path.join(__dirname, '../../vcl/web/tests/chromium.cjs'));
+
+const median = values => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+
+// Kept by the page itself: when an input first had the focus, and, for keystrokes, when the
+// last key went down and when an input's value was last set (the result, by the program).
+function instrument() {
+  window.__ready = null;
+  document.addEventListener('focusin', event => {
+    if (window.__ready === null && event.target.tagName === 'INPUT') window.__ready = performance.now();
+  }, true);
+  window.addEventListener('keydown', () => { window.__keyDown = performance.now(); }, true);
+  const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
+  Object.defineProperty(HTMLInputElement.prototype, 'value', {
+    get() { return value.get.call(this); },
+    set(text) { value.set.call(this, text); window.__valueSet = performance.now(); },
+  });
+}
+
+async function readyTime(browser, url) {
+  const context = await browser.newContext();
+  await context.addInitScript(instrument);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.__ready !== null);
+  const ready = await page.evaluate(() => window.__ready);
+  await context.close();
+  return ready;
+}
+
+async function keystrokes(browser, url, count) {
+  const context = await browser.newContext();
+  await context.addInitScript(instrument);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.__ready !== null);
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('End');
+  const times = [];
+  for (let i = 0; i < count; ++i) {
+    for (const key of ['3', 'Backspace']) {
+      await page.keyboard.press(key);
+      times.push(await page.evaluate(() => window.__valueSet - window.__keyDown));
+    }
+  }
+  await context.close();
+  return times;
+}
+
+async function main() {
+  const [site, runsText] = process.argv.slice(2);
+  if (!site) {
+    console.error('usage: node bench.cjs <site folder> [runs]');
+    return 2;
+  }
+  const runs = Number(runsText || 20);
+  const asked = new Set();
+  const server = await serve({ '/kvotla/': site, '/floor/': __dirname }, pathname => asked.add(pathname));
+  const browser = await launch();
+  try {
+    const pages = { floor: `${server.origin}/floor/floor.html`, kvotla: `${server.origin}/kvotla/` };
+    // What the page and its service worker fetch on a first visit, gzipped.
+    asked.clear();
+    const first = await browser.newContext();
+    const page = await first.newPage();
+    await page.goto(pages.kvotla);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForTimeout(500);
+    await first.close();
+    const sizes = {};
+    const files = new Set([...asked].filter(p => p.startsWith('/kvotla/'))
+      .map(p => p.slice('/kvotla/'.length)).map(f => f === '' || f.endsWith('/') ? f + 'index.html' : f));
+    const gzipped = text => zlib.gzipSync(text, { level: 9 }).length;
+    const count = (kind, what, bytes) => {
+      sizes[kind] = (sizes[kind] || 0) + bytes;
+      console.log(`  loads ${what.padEnd(32)} ${(bytes / 1024).toFixed(1).padStart(6)} KiB gzipped`);
+    };
+    for (const file of files) {
+      const content = fs.readFileSync(path.join(site, file));
+      const kind = { '.html': 'HTML', '.js': 'JS', '.wasm': 'wasm' }[path.extname(file)] || 'other';
+      if (kind !== 'HTML') {
+        count(kind, file, gzipped(content));
+        continue;
+      }
+      // The page carries the program's script: counted as JS, the rest as HTML.
+      const scripts = [...content.toString().matchAll(/<script>([\s\S]*?)<\/script>/g)].map(m => m[1]).join('');
+      count('JS', `${file} (its script)`, gzipped(scripts));
+      count('HTML', `${file} (the rest)`, gzipped(content.toString().replace(/<script>[\s\S]*?<\/script>/g, '')));
+    }
+    const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+    console.log(`what the page loads: ${Object.entries(sizes).map(([k, v]) => `${k} ${(v / 1024).toFixed(1)}`).join(', ')}; ` +
+                `all ${(total / 1024).toFixed(1)} KiB gzipped (goal 64)`);
+
+    const ready = { floor: [], kvotla: [] };
+    for (let i = 0; i < runs; ++i)
+      for (const name of i % 2 ? ['kvotla', 'floor'] : ['floor', 'kvotla']) ready[name].push(await readyTime(browser, pages[name]));
+    const floor = median(ready.floor), kvotla = median(ready.kvotla);
+    console.log(`navigation to a window ready for keys, median of ${runs}: floor ${floor.toFixed(1)} ms, ` +
+                `Kvotla ${kvotla.toFixed(1)} ms: ${(kvotla / floor).toFixed(2)}x (goal 1.2x)`);
+
+    for (const name of ['floor', 'kvotla']) {
+      const times = await keystrokes(browser, pages[name], 100);
+      console.log(`a keystroke to the updated result, median of ${times.length}: ${name} ${median(times).toFixed(3)} ms ` +
+                  `(90th percentile ${[...times].sort((a, b) => a - b)[Math.floor(times.length * 0.9)].toFixed(3)} ms)`);
+    }
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+  return 0;
+}
+
+main().then(status => process.exit(status), error => { console.error(error); process.exit(1); });
