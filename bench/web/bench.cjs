@@ -3,7 +3,10 @@
 //   node bench.cjs <site folder> [runs]
 // Prints what the page loads (gzipped, by kind), the time from navigation to a window ready
 // for keys (median of interleaved runs, each in a fresh browser context: nothing cached), and
-// one keystroke's time to the updated result, in the page.
+// one keystroke's time to the updated result, in the page: from the key going down, and from
+// the browser's "input" (the text changed) -- the program's own part. The pages are served
+// cross-origin isolated for that, which gives the page's clock its finest resolution (5 µs,
+// not 100); for start-up, as any static host serves them.
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
@@ -20,6 +23,7 @@ function instrument() {
     if (window.__ready === null && event.target.tagName === 'INPUT') window.__ready = performance.now();
   }, true);
   window.addEventListener('keydown', () => { window.__keyDown = performance.now(); }, true);
+  window.addEventListener('input', () => { window.__input = performance.now(); }, true);
   const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
   Object.defineProperty(HTMLInputElement.prototype, 'value', {
     get() { return value.get.call(this); },
@@ -46,15 +50,17 @@ async function keystrokes(browser, url, count) {
   await page.waitForFunction(() => window.__ready !== null);
   await page.keyboard.press('Tab');
   await page.keyboard.press('End');
-  const times = [];
+  const fromKey = [], fromInput = [];
   for (let i = 0; i < count; ++i) {
     for (const key of ['3', 'Backspace']) {
       await page.keyboard.press(key);
-      times.push(await page.evaluate(() => window.__valueSet - window.__keyDown));
+      const [key_, input] = await page.evaluate(() => [window.__valueSet - window.__keyDown, window.__valueSet - window.__input]);
+      fromKey.push(key_);
+      fromInput.push(input);
     }
   }
   await context.close();
-  return times;
+  return { fromKey, fromInput };
 }
 
 async function main() {
@@ -65,7 +71,10 @@ async function main() {
   }
   const runs = Number(runsText || 20);
   const asked = new Set();
-  const server = await serve({ '/kvotla/': site, '/floor/': __dirname }, pathname => asked.add(pathname));
+  const mounts = { '/kvotla/': site, '/floor/': __dirname };
+  const server = await serve(mounts, pathname => asked.add(pathname));
+  const isolated = await serve(mounts, null, { 'Cross-Origin-Opener-Policy': 'same-origin',
+                                               'Cross-Origin-Embedder-Policy': 'require-corp' });
   const browser = await launch();
   try {
     const pages = { floor: `${server.origin}/floor/floor.html`, kvotla: `${server.origin}/kvotla/` };
@@ -108,14 +117,17 @@ async function main() {
     console.log(`navigation to a window ready for keys, median of ${runs}: floor ${floor.toFixed(1)} ms, ` +
                 `Kvotla ${kvotla.toFixed(1)} ms: ${(kvotla / floor).toFixed(2)}x (goal 1.2x)`);
 
+    const ninetieth = values => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.9)];
     for (const name of ['floor', 'kvotla']) {
-      const times = await keystrokes(browser, pages[name], 100);
-      console.log(`a keystroke to the updated result, median of ${times.length}: ${name} ${median(times).toFixed(3)} ms ` +
-                  `(90th percentile ${[...times].sort((a, b) => a - b)[Math.floor(times.length * 0.9)].toFixed(3)} ms)`);
+      const { fromKey, fromInput } = await keystrokes(browser, pages[name].replace(server.origin, isolated.origin), 100);
+      console.log(`a keystroke to the updated result, median of ${fromKey.length}: ${name} ` +
+                  `${median(fromKey).toFixed(3)} ms from the key (90th percentile ${ninetieth(fromKey).toFixed(3)}), ` +
+                  `${median(fromInput).toFixed(3)} ms from the text's change (${ninetieth(fromInput).toFixed(3)}) (goal 1 ms)`);
     }
   } finally {
     await browser.close();
     await server.stop();
+    await isolated.stop();
   }
   return 0;
 }

@@ -15,8 +15,8 @@ const kTypes = {
 };
 
 // Serves the folders given ({'/': dir, '/other/': dir2}) on 127.0.0.1; nothing outside them.
-// onRequest, when given, is told each path asked for.
-async function serve(mounts, onRequest) {
+// onRequest, when given, is told each path asked for; headers go with every answer.
+async function serve(mounts, onRequest, headers = {}) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     if (onRequest) onRequest(url.pathname);
@@ -31,7 +31,7 @@ async function serve(mounts, onRequest) {
       return;
     }
     response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-                              'Cache-Control': 'no-cache' });
+                              'Cache-Control': 'no-cache', ...headers });
     fs.createReadStream(file).pipe(response);
   });
   const sockets = new Set();
