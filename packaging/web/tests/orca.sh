@@ -23,14 +23,7 @@ start_x openbox
 # The site on a free port of 127.0.0.1.
 port_file=$artifacts/port
 rm -f "$port_file"
-python3 - "$site" "$port_file" >"$artifacts/server.log" 2>&1 <<'PY' &
-import functools, http.server, sys
-http.server.SimpleHTTPRequestHandler.extensions_map['.wasm'] = 'application/wasm'
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
-server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
-open(sys.argv[2], 'w').write(str(server.server_address[1]))
-server.serve_forever()
-PY
+python3 "$here/../serve.py" "$site" --port-file "$port_file" >"$artifacts/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.05; done
 [ -s "$port_file" ] || fail "the site's server did not start: $(cat "$artifacts/server.log")"

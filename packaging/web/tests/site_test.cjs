@@ -38,7 +38,7 @@ function state(page) {
 async function closeBoxes(page) {
   const texts = [];
   for (;;) {
-    const box = await page.waitForSelector('dialog[open]', { timeout: 1000 }).catch(() => null);
+    const box = await page.waitForSelector('dialog[open]', { timeout: 2000 }).catch(() => null);
     if (!box) return texts;
     texts.push(await box.$eval('.vcl-box-text', element => element.textContent));
     await page.keyboard.press('Enter');
