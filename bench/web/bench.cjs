@@ -31,15 +31,24 @@ function instrument() {
   });
 }
 
-async function readyTime(browser, url) {
+// The first visit (nothing cached), then a visit again in the same browser (whatever the page
+// and the browser keep: the service worker's cache, compiled code).
+async function readyTimes(browser, url) {
   const context = await browser.newContext();
   await context.addInitScript(instrument);
   const page = await context.newPage();
+  const visit = async () => {
+    await page.waitForFunction(() => window.__ready !== null);
+    return page.evaluate(() => window.__ready);
+  };
   await page.goto(url);
-  await page.waitForFunction(() => window.__ready !== null);
-  const ready = await page.evaluate(() => window.__ready);
+  const first = await visit();
+  // Kvotla's page registers its service worker once idle; the floor has none.
+  await page.evaluate(() => Promise.race([navigator.serviceWorker.ready, new Promise(r => setTimeout(r, 3000))]));
+  await page.goto(url);
+  const again = await visit();
   await context.close();
-  return ready;
+  return { first, again };
 }
 
 async function keystrokes(browser, url, count) {
@@ -110,12 +119,19 @@ async function main() {
     console.log(`what the page loads: ${Object.entries(sizes).map(([k, v]) => `${k} ${(v / 1024).toFixed(1)}`).join(', ')}; ` +
                 `all ${(total / 1024).toFixed(1)} KiB gzipped (goal 64)`);
 
-    const ready = { floor: [], kvotla: [] };
+    const ready = { floor: { first: [], again: [] }, kvotla: { first: [], again: [] } };
     for (let i = 0; i < runs; ++i)
-      for (const name of i % 2 ? ['kvotla', 'floor'] : ['floor', 'kvotla']) ready[name].push(await readyTime(browser, pages[name]));
-    const floor = median(ready.floor), kvotla = median(ready.kvotla);
-    console.log(`navigation to a window ready for keys, median of ${runs}: floor ${floor.toFixed(1)} ms, ` +
-                `Kvotla ${kvotla.toFixed(1)} ms: ${(kvotla / floor).toFixed(2)}x (goal 1.2x)`);
+      for (const name of i % 2 ? ['kvotla', 'floor'] : ['floor', 'kvotla']) {
+        const { first, again } = await readyTimes(browser, pages[name]);
+        ready[name].first.push(first);
+        ready[name].again.push(again);
+      }
+    for (const visit of ['first', 'again']) {
+      const floor = median(ready.floor[visit]), kvotla = median(ready.kvotla[visit]);
+      console.log(`navigation to a window ready for keys, ${visit === 'first' ? 'first visit' : 'visit again'}, ` +
+                  `median of ${runs}: floor ${floor.toFixed(1)} ms, Kvotla ${kvotla.toFixed(1)} ms: ` +
+                  `${(kvotla / floor).toFixed(2)}x (goal 1.2x)`);
+    }
 
     const ninetieth = values => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.9)];
     for (const name of ['floor', 'kvotla']) {
