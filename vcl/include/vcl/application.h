@@ -9,7 +9,8 @@
 // with the title, holding the message with "." appended when its last character sorts
 // after "."; the event loop then carries on.
 //
-// Two backends implement it: Qt 6 Widgets (Linux) and the Win32 API (Windows).
+// Three backends implement it: Qt 6 Widgets (Linux), the Win32 API (Windows) and the DOM (a
+// browser, WebAssembly).
 #pragma once
 
 #include "vcl/form.h"
