@@ -3,7 +3,6 @@
 #include "dom.h"
 #include "peers.h"
 
-#include <cstdlib>
 #include <unordered_map>
 
 namespace {
@@ -29,13 +28,6 @@ ControlPeer* PeerOf(int node)
 {
     const auto found = Peers().find(node);
     return found == Peers().end() ? nullptr : found->second;
-}
-
-std::string TakeDomText(char* text)
-{
-    std::string taken = text != nullptr ? text : "";
-    std::free(text);
-    return taken;
 }
 
 TControl::TControl(std::string name, std::unique_ptr<ControlPeer> peer) : name_(std::move(name)), peer_(std::move(peer)) {}

@@ -2,6 +2,7 @@
 // backend. Elements are numbers; texts are UTF-8.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 extern "C" {
@@ -28,4 +29,9 @@ void vclweb_show_box(const char* caption, const char* text, int error);
 }
 
 // A text the DOM handed over (and the caller now owns), as a string.
-std::string TakeDomText(char* text);
+inline std::string TakeDomText(char* text)
+{
+    std::string taken = text != nullptr ? text : "";
+    std::free(text);
+    return taken;
+}

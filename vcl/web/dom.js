@@ -97,6 +97,12 @@ var LibraryVclWeb = {
       form.style.left = narrow ? '0' : form.vclLeft + 'px';
       form.style.top = narrow ? '0' : form.vclTop + 'px';
     },
+    place: function(element, left, top, width, height) {
+      element.style.left = left + 'px';
+      element.style.top = top + 'px';
+      element.style.width = width + 'px';
+      element.style.height = height + 'px';
+    },
     text: function(pointer) {
       return UTF8ToString(pointer);
     },
@@ -174,14 +180,6 @@ var LibraryVclWeb = {
     VclWeb.queue = VclWeb.queue.filter(function(event) { return VclWeb.nodes[event[1]]; });
   },
 
-  vclweb_place: function(element, left, top, width, height) {
-    element.style.left = left + 'px';
-    element.style.top = top + 'px';
-    element.style.width = width + 'px';
-    element.style.height = height + 'px';
-  },
-
-  vclweb_create_edit__deps: ['vclweb_place'],
   vclweb_create_edit: function(form, left, top, width, height, text, name) {
     var edit = document.createElement('input');
     edit.type = 'text';
@@ -192,14 +190,13 @@ var LibraryVclWeb = {
     edit.setAttribute('autocapitalize', 'off');
     edit.setAttribute('autocorrect', 'off');
     if (name) edit.setAttribute('aria-label', VclWeb.text(name));
-    _vclweb_place(edit, left, top, width, height);
+    VclWeb.place(edit, left, top, width, height);
     VclWeb.nodes[form].vclClient.appendChild(edit);
     var node = VclWeb.add(edit);
     edit.addEventListener('input', function() { VclWeb.post(1, node); });
     return node;
   },
 
-  vclweb_create_shape__deps: ['vclweb_place'],
   vclweb_create_shape: function(form, left, top, width, height, pen) {
     var shape = document.createElement('div');
     shape.className = 'vcl-shape';
@@ -207,12 +204,11 @@ var LibraryVclWeb = {
     // The pen lies inside the bounds: where it covers the whole shape, the shape is all pen.
     if (2 * pen >= Math.min(width, height)) shape.style.background = '#000';
     else shape.style.borderWidth = pen + 'px';
-    _vclweb_place(shape, left, top, width, height);
+    VclWeb.place(shape, left, top, width, height);
     VclWeb.nodes[form].vclClient.appendChild(shape);
     return VclWeb.add(shape);
   },
 
-  vclweb_create_button__deps: ['vclweb_place'],
   vclweb_create_button: function(form, left, top, width, height, caption, bold, name, description) {
     var button = document.createElement('button');
     button.type = 'button';
@@ -229,7 +225,7 @@ var LibraryVclWeb = {
       VclWeb.nodes[form].appendChild(said);
       button.setAttribute('aria-describedby', said.id);
     }
-    _vclweb_place(button, left, top, width, height);
+    VclWeb.place(button, left, top, width, height);
     VclWeb.nodes[form].vclClient.appendChild(button);
     var node = VclWeb.add(button);
     button.addEventListener('click', function() { VclWeb.post(2, node); });

@@ -24,6 +24,7 @@ int vcltest_focused_node();
 void vcltest_caret(int node, int* out);
 char* vcltest_read(int node, const char* what);
 int vcltest_state(int node, const char* what);
+int vcltest_memory_kib();
 void vcltest_bounds(int node, int* out);
 void vcltest_watch_boxes(const char* closeKey);
 int vcltest_listen(int form);
@@ -71,14 +72,11 @@ const char* KeyName(Key key)
     return "";
 }
 
-std::string Read(const TControl& control, const char* what)
+// What the page says of a control's or a form's element.
+template <class Object>
+std::string Read(const Object& object, const char* what)
 {
-    return TakeDomText(vcltest_read(control.Peer().node, what));
-}
-
-std::string Read(const TForm& form, const char* what)
-{
-    return TakeDomText(vcltest_read(form.Peer().node, what));
+    return TakeDomText(vcltest_read(object.Peer().node, what));
 }
 
 // The box watcher that is armed, which the page tells of each box.
@@ -222,7 +220,7 @@ std::vector<std::string> AnnouncementWatcher::Take()
 // The program's own memory: the WebAssembly heap.
 uint64_t MemoryKiB()
 {
-    return uint64_t(vcltest_state(0, "memory"));
+    return uint64_t(vcltest_memory_kib());
 }
 
 TControl* Focused(const TForm& form)

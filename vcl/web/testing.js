@@ -79,8 +79,11 @@ var LibraryVclWebTesting = {
     var element = VclTest.element(node), kind = UTF8ToString(what);
     if (kind === 'down') return element.matches(':active') ? 1 : 0;
     if (kind === 'bold') return parseInt(getComputedStyle(element).fontWeight, 10) >= 600 ? 1 : 0;
-    if (kind === 'memory') return HEAP8.length / 1024;
     return -1;
+  },
+
+  vcltest_memory_kib: function() {
+    return HEAP8.length / 1024;
   },
 
   vcltest_bounds: function(node, out) {

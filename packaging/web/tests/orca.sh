@@ -28,15 +28,7 @@ server_pid=$!
 for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.05; done
 [ -s "$port_file" ] || fail "the site's server did not start: $(cat "$artifacts/server.log")"
 
-orca_log="$artifacts/orca-debug.log"
-rm -f "$orca_log"
-prefs=$(mktemp -d)
-cp "$here/orca-customizations.py" "$prefs/"
-HOME=$prefs orca --replace -u "$prefs" -d speech -d braille -d braille-monitor --debug-file="$orca_log" \
-  >"$artifacts/orca.out" 2>&1 &
-orca_pid=$!
-for _ in $(seq 200); do grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null && break; sleep 0.05; done
-grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null || fail "Orca did not start: $(tail -3 "$artifacts/orca.out")"
+start_orca "$here/orca-customizations.py"
 # What Orca said since the mark (a count of its utterances) contains the text.
 said() { grep -F "SPEECH OUTPUT: '" "$orca_log" 2>/dev/null; }
 mark() { said | wc -l; }

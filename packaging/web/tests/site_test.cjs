@@ -62,7 +62,7 @@ async function axTree(page) {
 }
 
 const checks = {
-  async 'the accessibility tree names every control and hears each new result once'(browser, site, _, problems) {
+  async 'the accessibility tree names every control and hears each new result once'({ browser, site, problems }) {
     const { context, page } = await open(browser, site.origin + '/', problems);
     const tree = await axTree(page);
     const has = (role, name) => tree.some(node => node.role === role && node.name === name);
@@ -109,7 +109,7 @@ const checks = {
     await context.close();
   },
 
-  async 'the error path shows its boxes nested, in order, and leaves the inputs reset'(browser, site, _, problems) {
+  async 'the error path shows its boxes nested, in order, and leaves the inputs reset'({ browser, site, problems }) {
     const { context, page } = await open(browser, site.origin + '/', problems);
     await page.keyboard.press('Tab');
     await page.keyboard.type('0');
@@ -128,7 +128,7 @@ const checks = {
     await context.close();
   },
 
-  async 'a paste of 40,000 characters and a thousand keystrokes leave memory and the page flat'(browser, site, _, problems) {
+  async 'a paste of 40,000 characters and a thousand keystrokes leave memory and the page flat'({ browser, site, problems }) {
     const { context, page } = await open(browser, site.origin + '/', problems);
     await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
     await page.evaluate(text => navigator.clipboard.writeText(text), ' '.repeat(40000) + '7');
@@ -165,7 +165,7 @@ const checks = {
     await context.close();
   },
 
-  async 'the site works offline after its first visit'(browser, _, __, problems, folders) {
+  async 'the site works offline after its first visit'({ browser, problems, folders }) {
     const server = await serve({ '/': folders.site });
     const { context, page } = await open(browser, server.origin + '/', problems);
     await page.evaluate(() => navigator.serviceWorker.ready);
@@ -178,7 +178,7 @@ const checks = {
     await context.close();
   },
 
-  async 'kvotla.html works opened from a file'(browser, _, __, problems, folders) {
+  async 'kvotla.html works opened from a file'({ browser, problems, folders }) {
     const { context, page } = await open(browser, 'file://' + path.resolve(folders.singleFile), problems);
     assert.equal(await page.title(), 'ДЕЛИТЕЛЬ ДРОБЕЙ!');
     await page.keyboard.type('6');
@@ -188,7 +188,7 @@ const checks = {
     await context.close();
   },
 
-  async 'on a phone the window fills the width and works by touch'(browser, site, _, problems) {
+  async 'on a phone the window fills the width and works by touch'({ browser, site, problems }) {
     const { context, page } = await open(browser, site.origin + '/', problems, {
       viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     const width = await page.evaluate(() => document.querySelector('.vcl-window').getBoundingClientRect().width);
@@ -224,7 +224,7 @@ async function main() {
     for (const [name, check] of Object.entries(checks)) {
       const problems = [];
       try {
-        await check(browser, site, null, problems, folders);
+        await check({ browser, site, problems, folders });
         assert.deepEqual(problems, [], 'the console stays quiet');
         console.log(`ok   ${name}`);
       } catch (error) {

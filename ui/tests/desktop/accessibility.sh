@@ -27,22 +27,12 @@ wait_gone "$pid"
 [ "$ended" = 0 ] || fail "closing gave status $ended: $(cat "$log")"
 
 echo "-- heard through Orca: type 6 over 8"
-# Orca's speech goes nowhere (-d speech: no speech server, no sound device) but every
-# utterance is still written to its debug log as "SPEECH OUTPUT".
-orca_log="$artifacts/orca-debug.log"
-rm -f "$orca_log"
-prefs=$(mktemp -d)
-cp "$here/orca-customizations.py" "$prefs/"
-HOME=$prefs orca --replace -u "$prefs" -d speech -d braille -d braille-monitor --debug-file="$orca_log" \
-  >"$artifacts/orca.out" 2>&1 &
-orca_pid=$!
+start_orca "$here/orca-customizations.py"
 heard() { grep -F "SPEECH OUTPUT: '$1" "$orca_log" >/dev/null 2>&1; }
 wait_heard() {
   for _ in $(seq 200); do heard "$1" && return 0; sleep 0.05; done
   return 1
 }
-for _ in $(seq 200); do grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null && break; sleep 0.05; done
-grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null || fail "Orca did not start: $(tail -3 "$artifacts/orca.out")"
 "$program" 2>"$log" &
 pid=$!
 window=$(wait_window "$caption") || fail "the window did not appear under Orca"

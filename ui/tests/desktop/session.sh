@@ -9,6 +9,9 @@
 #                         process still running after 20 s has its stacks kept, then is killed)
 #   shot NAME             keeps a screenshot of the whole screen in $artifacts/NAME.png
 #   fail MESSAGE          keeps a screenshot, says what failed, and ends the tier
+#   start_orca CUSTOM     Orca with the customizations file CUSTOM, speech and braille off,
+#                         every utterance in $orca_log as "SPEECH OUTPUT"; $orca_pid is its
+#                         process. Returns once Orca says it is initialised.
 set -uo pipefail
 
 : "${artifacts:?set artifacts to a folder in the build tree first}"
@@ -98,4 +101,19 @@ wait_gone() {
 
 resident_kib() {
   awk '/^VmRSS:/ {print $2}' "/proc/$1/status"
+}
+
+start_orca() {
+  # Orca's speech goes nowhere (-d speech: no speech server, no sound device) but every
+  # utterance is still written to its debug log.
+  orca_log="$artifacts/orca-debug.log"
+  rm -f "$orca_log"
+  local prefs
+  prefs=$(mktemp -d)
+  cp "$1" "$prefs/orca-customizations.py"
+  HOME=$prefs orca --replace -u "$prefs" -d speech -d braille -d braille-monitor --debug-file="$orca_log" \
+    >"$artifacts/orca.out" 2>&1 &
+  orca_pid=$!
+  for _ in $(seq 200); do grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null && return 0; sleep 0.05; done
+  fail "Orca did not start: $(tail -3 "$artifacts/orca.out")"
 }

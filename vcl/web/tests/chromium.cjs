@@ -87,7 +87,6 @@ async function installDriver(page, context, onFinished) {
     type: async text => { await page.keyboard.type(text); return 0; },
     press: async key => { await page.keyboard.press(key); return 0; },
     click: async (_, x, y) => { await page.mouse.click(x, y); return 0; },
-    tap: async (_, x, y) => { await page.touchscreen.tap(x, y); return 0; },
     clipboard: async text => { await page.evaluate(t => navigator.clipboard.writeText(t), text); return 0; },
     colour: async (_, x, y) => onePixel(await page.screenshot({ clip: { x: Math.floor(x), y: Math.floor(y), width: 1, height: 1 } })),
     'hide-and-show': async () => {
