@@ -161,6 +161,16 @@ TEST_F(MainWindow, LayoutFollowsAChangeOfResolution)
     EXPECT_EQ(Result(), "1/4");
     EXPECT_EQ(boxes->TakeSummaries(), Boxes{});
 }
+
+// The program's icon in the title bar and on the task bar, each at the size Windows asks for.
+TEST_F(MainWindow, TheIconIsShownAtTheSystemsSizes)
+{
+    const vcltest::IconSizes expected = vcltest::SystemIconSizes();
+    ASSERT_NE(expected.small, expected.large);
+    const vcltest::IconSizes form = vcltest::FormIcons(*frm), taskBar = vcltest::TaskBarIcons();
+    EXPECT_EQ(form, expected) << form.large << ", " << form.small;
+    EXPECT_EQ(taskBar, expected) << taskBar.large << ", " << taskBar.small;
+}
 #endif
 
 // A screen reader hears each new result once, in passing, and nothing while the error path

@@ -197,6 +197,22 @@ TEST_F(Layer, FocusByTabSelectsTheWholeText)
     EXPECT_EQ(vcltest::Focused(*form), button);
 }
 
+// The tab order is the one asked for, not the order the controls were made in.
+TEST(TabOrder, IsTheOneAskedFor)
+{
+    ReorderedForm form;
+    ASSERT_TRUE(vcltest::ShowAndWait(form));
+    const std::vector<TEdit*> expected{form.three, form.two, form.one, form.three};
+    for (TEdit* edit : expected) {
+        EXPECT_EQ(vcltest::Focused(form), edit) << edit->Name();
+        EXPECT_EQ(vcltest::SelectedText(*edit), edit->Text());
+        vcltest::Press(Key::Tab);
+    }
+    vcltest::Press(Key::BackTab);
+    vcltest::Press(Key::BackTab);
+    EXPECT_EQ(vcltest::Focused(form), form.one);
+}
+
 TEST_F(Layer, FocusAsByAClickSelectsNothing)
 {
     vcltest::Focus(*second);

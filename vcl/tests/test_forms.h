@@ -25,6 +25,23 @@ public:
     TButton* button;
 };
 
+// Three edits holding "1", "2" and "3", made in that order and tabbed through the other way
+// round.
+class ReorderedForm : public TForm {
+public:
+    ReorderedForm() : TForm(kTestWindow)
+    {
+        one = AddEdit("one", {8, 8, 100, 21}, "1", "Один");
+        two = AddEdit("two", {8, 40, 100, 21}, "2", "Два");
+        three = AddEdit("three", {8, 72, 100, 21}, "3", "Три");
+        SetTabOrder({three, two, one});
+    }
+
+    TEdit* one;
+    TEdit* two;
+    TEdit* three;
+};
+
 // A form made from a description, as the program's window is, whose edit's handler counts
 // every notification it gets.
 class DescribedForm : public TForm {

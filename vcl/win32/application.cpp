@@ -42,6 +42,27 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
+
+// The program's icon (resource number 1) at the two sizes a window class takes: the large one
+// for the task bar and the window switcher, the small one for the title bar. Loaded once and
+// shared, both straight from the resource: a class given no small icon would have one made
+// from the large for it each time it is registered, which costs more than loading it.
+struct ProgramIcons {
+    HICON large;
+    HICON small;
+};
+
+const ProgramIcons& LoadedProgramIcons()
+{
+    static const ProgramIcons icons = [] {
+        const auto load = [](int width, int height) {
+            return static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(1), IMAGE_ICON, width, height, LR_SHARED));
+        };
+        return ProgramIcons{load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)),
+                            load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON))};
+    }();
+    return icons;
+}
 } // namespace
 
 HINSTANCE Instance()
@@ -56,7 +77,10 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, bool withIcon, 
     windowClass.lpfnWndProc = procedure;
     windowClass.cbWndExtra = extraBytes;
     windowClass.hInstance = Instance();
-    if (withIcon) windowClass.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(1));
+    if (withIcon) {
+        windowClass.hIcon = LoadedProgramIcons().large;
+        windowClass.hIconSm = LoadedProgramIcons().small;
+    }
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     windowClass.hbrBackground = background;
     windowClass.lpszClassName = name;

@@ -160,6 +160,18 @@ HWND MakeChild(const FormPeer& form, const wchar_t* windowClass, const std::wstr
     return child;
 }
 
+// Whether each control of order lies below the one before it in the stacking order (others
+// may lie between: the dialog manager passes over what is not a tab stop).
+bool StackedInOrder(const std::vector<TControl*>& order)
+{
+    auto next = order.begin();
+    for (HWND child = order.empty() ? nullptr : order.front()->Peer().window; child != nullptr && next != order.end();
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (child == (*next)->Peer().window) ++next;
+    }
+    return next == order.end();
+}
+
 } // namespace
 
 FormPeer::~FormPeer()
@@ -284,11 +296,15 @@ TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_vie
 
 void TForm::SetTabOrder(const std::vector<TControl*>& order)
 {
-    // The dialog manager goes through the tab stops in their stacking order.
-    HWND previous = HWND_TOP;
-    for (TControl* control : order) {
-        SetWindowPos(control->Peer().window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = control->Peer().window;
+    // The dialog manager goes through the tab stops in their stacking order. Controls made in
+    // tab order are in it already (each new child goes to the bottom): restacking them would
+    // cost a trip to the window system for each at start, for nothing.
+    if (!StackedInOrder(order)) {
+        HWND previous = HWND_TOP;
+        for (TControl* control : order) {
+            SetWindowPos(control->Peer().window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            previous = control->Peer().window;
+        }
     }
     if (order.empty()) return;
     // The first box starts with its whole text selected, as if just entered by Tab.

@@ -486,6 +486,40 @@ void ChangeResolution(TForm& form, int dpi)
     Pump();
 }
 
+namespace {
+int IconWidth(HICON icon)
+{
+    ICONINFO info{};
+    if (icon == nullptr || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+    if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+IconSizes ClassIcons(HWND window)
+{
+    return {IconWidth(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON))),
+            IconWidth(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM)))};
+}
+} // namespace
+
+IconSizes FormIcons(const TForm& form)
+{
+    return ClassIcons(form.Peer().window);
+}
+
+IconSizes TaskBarIcons()
+{
+    return ClassIcons(ApplicationWindow());
+}
+
+IconSizes SystemIconSizes()
+{
+    return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CXSMICON)};
+}
+
 TBounds ClientBounds(const TForm& form)
 {
     RECT client;
