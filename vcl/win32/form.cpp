@@ -12,7 +12,6 @@
 namespace {
 
 const wchar_t kFormClass[] = L"KvotlaForm";
-const wchar_t kShapeClass[] = L"KvotlaShape";
 const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 int Scaled(int pixels, double scale)
@@ -102,6 +101,14 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         break;
+    case WM_PAINT:
+        if (form != nullptr) {
+            PAINTSTRUCT paint;
+            form->DrawShapes(BeginPaint(window, &paint));
+            EndPaint(window, &paint);
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         if (Application->Peer().hiddenForm == window) Application->Peer().hiddenForm = nullptr;
         ShowWindow(window, SW_HIDE);
@@ -112,31 +119,10 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The pen lies wholly inside the bounds: black throughout, then the white inside, if any is
-// left. A shape thinner than twice its pen is a black line.
-LRESULT CALLBACK ShapeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        RECT bounds;
-        GetClientRect(window, &bounds);
-        FillRect(dc, &bounds, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        const int pen = int(GetWindowLongPtrW(window, 0));
-        InflateRect(&bounds, -pen, -pen);
-        if (!IsRectEmpty(&bounds)) FillRect(dc, &bounds, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        EndPaint(window, &paint);
-        return 0;
-    }
-    if (message == WM_ERASEBKGND) return 1;
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 void RegisterClassesOnce()
 {
     static const bool registered = [] {
         RegisterWindowClass(kFormClass, FormProc, true, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-        RegisterWindowClass(kShapeClass, ShapeProc, false, sizeof(LONG_PTR) /* the pen's width */, nullptr);
         return true;
     }();
     (void)registered;
@@ -172,7 +158,26 @@ bool StackedInOrder(const std::vector<TControl*>& order)
     return next == order.end();
 }
 
+RECT ScaledRect(TBounds bounds, double scale)
+{
+    const int left = Scaled(bounds.Left, scale), top = Scaled(bounds.Top, scale);
+    return {left, top, left + Scaled(bounds.Width, scale), top + Scaled(bounds.Height, scale)};
+}
+
 } // namespace
+
+// The pen lies wholly inside the bounds: black throughout, then the white inside, if any is
+// left. A shape thinner than twice its pen is a black line.
+void FormPeer::DrawShapes(HDC dc) const
+{
+    for (const DrawnShape& shape : shapes) {
+        if (!shape.visible) continue;
+        RECT inside = shape.bounds;
+        FillRect(dc, &inside, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        InflateRect(&inside, -shape.pen, -shape.pen);
+        if (!IsRectEmpty(&inside)) FillRect(dc, &inside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+}
 
 FormPeer::~FormPeer()
 {
@@ -238,11 +243,15 @@ void FormPeer::LayOut(double newDpi, const RECT* frame)
         SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + missingWidth, outer.bottom - outer.top + missingHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     for (const Placed& control : placed) {
+        if (DrawnShape* shape = control.shape) {
+            shape->bounds = ScaledRect(control.design, scale);
+            shape->pen = std::max(1, Scaled(control.penWidth, scale));
+            continue;
+        }
         SetWindowPos(control.window, nullptr, Scaled(control.design.Left, scale), Scaled(control.design.Top, scale),
                      Scaled(control.design.Width, scale), Scaled(control.design.Height, scale),
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        if (control.penWidth > 0) SetWindowLongPtrW(control.window, 0, std::max(1, Scaled(control.penWidth, scale)));
-        else SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(control.bold ? boldFont : font), TRUE);
+        SendMessageW(control.window, WM_SETFONT, reinterpret_cast<WPARAM>(control.bold ? boldFont : font), TRUE);
     }
     DeleteObject(oldFont);
     DeleteObject(oldBoldFont);
@@ -272,16 +281,16 @@ TEdit* TForm::AddEdit(std::string_view name, TBounds bounds, std::string_view te
     // No limit of the control's own: it would cut a long paste silently. The box refuses one
     // whole instead (edit.cpp).
     SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
-    peer_->placed.push_back({edit, bounds, 0, false});
+    peer_->placed.push_back({edit, nullptr, bounds, 0, false});
     return Keep(std::make_unique<TEdit>(std::string(name), std::make_unique<ControlPeer>(edit)));
 }
 
 TShape* TForm::AddShape(std::string_view name, TBounds bounds, int penWidth)
 {
-    HWND shape = MakeChild(*peer_, kShapeClass, L"", 0, 0, bounds, scale_, nullptr);
-    SetWindowLongPtrW(shape, 0, std::max(1, Scaled(penWidth, scale_)));
-    peer_->placed.push_back({shape, bounds, std::max(1, penWidth), false});
-    return Keep(std::make_unique<TShape>(std::string(name), std::make_unique<ControlPeer>(shape)));
+    DrawnShape& shape = peer_->shapes.emplace_back(DrawnShape{ScaledRect(bounds, scale_), std::max(1, Scaled(penWidth, scale_))});
+    peer_->placed.push_back({nullptr, &shape, bounds, std::max(1, penWidth), false});
+    InvalidateRect(peer_->window, &shape.bounds, TRUE);
+    return Keep(std::make_unique<TShape>(std::string(name), std::make_unique<ControlPeer>(peer_->window, shape)));
 }
 
 TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_view caption, bool bold,
@@ -290,7 +299,7 @@ TButton* TForm::AddButton(std::string_view name, TBounds bounds, std::string_vie
     HWND button = MakeChild(*peer_, L"BUTTON", Wide(caption), WS_TABSTOP | BS_PUSHBUTTON, 0, bounds, scale_,
                             bold ? peer_->boldFont : peer_->font);
     if (!accessibleName.empty()) NameForScreenReaders(button, Wide(accessibleName), Wide(accessibleDescription));
-    peer_->placed.push_back({button, bounds, 0, bold});
+    peer_->placed.push_back({button, nullptr, bounds, 0, bold});
     return Keep(std::make_unique<TButton>(std::string(name), std::make_unique<ControlPeer>(button)));
 }
 

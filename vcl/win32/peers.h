@@ -7,17 +7,29 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-// A control's window (a child of the form's window, which destroys it), and what the form's
-// window procedure tells it.
+// A shape has no window of its own: the form's window draws it, in its client pixels. (A child
+// window for each bar would cost more to make and show at start than drawing them all.)
+struct DrawnShape {
+    RECT bounds;
+    int pen; // pixels, at least 1
+    bool visible = true;
+};
+
+// A control's window (a child of the form's window, which destroys it), or the form's window
+// and the shape it draws; and what the form's window procedure tells the control.
 class ControlPeer {
 public:
     explicit ControlPeer(HWND window) : window(window) {}
-    HWND const window;
+    ControlPeer(HWND form, DrawnShape& shape) : window(nullptr), form(form), shape(&shape) {}
+    HWND const window;               // nullptr for a shape
+    HWND const form = nullptr;       // a shape's form
+    DrawnShape* const shape = nullptr; // held by the form's peer, which outlives the control
     std::function<void()> changed;  // an edit's EN_CHANGE
     std::function<void()> clicked;  // a button's BN_CLICKED
     std::function<void(uint16_t& key, TShiftState shift)> keyDown; // a button's key presses
@@ -37,7 +49,8 @@ public:
 
     // What the layout is made from, kept to lay the window out again at another resolution.
     struct Placed {
-        HWND window;
+        HWND window;        // nullptr for a shape
+        DrawnShape* shape;  // a shape's, else nullptr
         TBounds design;
         int penWidth; // a shape's; 0 for a control with text
         bool bold;
@@ -49,6 +62,10 @@ public:
     int clientWidth = 0, clientHeight = 0;
     double dpi = 96; // what the window is laid out for
     std::vector<Placed> placed;
+    std::deque<DrawnShape> shapes; // where they are drawn, kept in place as more are added
+
+    // Draws the visible shapes on dc, the form's client area.
+    void DrawShapes(HDC dc) const;
 
     // Lays the window out for dpi: the fonts, every control's place and size, the bars' pens;
     // the window takes frame (in screen pixels) when given, else keeps its place. Texts,

@@ -531,6 +531,10 @@ TBounds ClientBounds(const TForm& form)
 
 TBounds BoundsOf(const TControl& control)
 {
+    if (const DrawnShape* shape = control.Peer().shape) {
+        const RECT& bounds = shape->bounds;
+        return {bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top};
+    }
     RECT bounds;
     GetWindowRect(WindowOf(control), &bounds);
     MapWindowPoints(nullptr, GetParent(WindowOf(control)), reinterpret_cast<POINT*>(&bounds), 2);
