@@ -32,9 +32,13 @@ for kind in "${kinds[@]}"; do
   printf '%-7s %7.1f ms  %6d KiB   (medians of %d runs)\n' "$kind" \
     "$(awk '{print $1 / 1000}' "$work/$kind.median_us")" "$(cat "$work/$kind.median_kib")" "$runs"
 done
-awk -v t="$(cat "$work/kvotla.median_us")" -v f="$(cat "$work/floor.median_us")" \
-    -v m="$(cat "$work/kvotla.median_kib")" -v g="$(cat "$work/floor.median_kib")" \
-    'BEGIN { printf "kvotla / floor: time %.3f×, peak memory %.3f×\n", t / f, m / g }'
+# The ratios as medians of each round's own (the two of a round run back to back, so a slower
+# spell of the machine weighs on both alike), and of the medians.
+ratio() { paste "$work/kvotla.$1" "$work/floor.$1" | awk '{printf "%.4f\n", $1 / $2}' | median; }
+awk -v t="$(ratio us)" -v m="$(ratio kib)" \
+    -v tm="$(awk -v k="$(cat "$work/kvotla.median_us")" -v f="$(cat "$work/floor.median_us")" 'BEGIN { print k / f }')" \
+    -v mm="$(awk -v k="$(cat "$work/kvotla.median_kib")" -v f="$(cat "$work/floor.median_kib")" 'BEGIN { print k / f }')" \
+    'BEGIN { printf "kvotla / floor: time %.3f×, peak memory %.3f× (medians of the rounds'"'"' ratios; of the medians %.3f×, %.3f×)\n", t, m, tm, mm }'
 echo "mapped by kvotla and not by the floor:"
 sort "$work/floor.maps" >"$work/floor.sorted"
 sort "$work/kvotla.maps" >"$work/kvotla.sorted"
