@@ -109,6 +109,13 @@ TEST_F(MainWindow, OpensShowingTheDesignWithoutComputing)
     EXPECT_EQ(boxes->TakeSummaries(), Boxes{});
 }
 
+// Whether the window shows black at the designed point (x, y), scaled as the window is.
+bool BlackAtDesigned(int x, int y)
+{
+    const int scaled_x = int(x * frm->Scale() + 0.5), scaled_y = int(y * frm->Scale() + 0.5);
+    return vcltest::ColourAt(*frm, scaled_x, scaled_y) == 0x000000u;
+}
+
 // Every control where the design puts it, scaled for dpi: the window's client area, the bars,
 // the boxes and the button.
 void ExpectTheDesignAt(double dpi)
@@ -153,6 +160,9 @@ TEST_F(MainWindow, LayoutFollowsAChangeOfResolution)
     for (const int dpi : {start * 3 / 2, start}) {
         vcltest::ChangeResolution(*frm, dpi);
         ExpectTheDesignAt(dpi);
+        // The bars are drawn where they now stand.
+        EXPECT_TRUE(BlackAtDesigned(8, 72) && BlackAtDesigned(120, 72) && BlackAtDesigned(250, 72)) << dpi << " dpi";
+        EXPECT_FALSE(BlackAtDesigned(150, 76)) << dpi << " dpi";
         EXPECT_EQ(Focused(), frm->ez1) << dpi << " dpi";
         EXPECT_EQ(vcltest::SelectedText(*frm->ez1), "2") << dpi << " dpi";
     }
@@ -399,10 +409,7 @@ TEST_F(MainWindow, CaretSurvivesMinimising)
 
 TEST_F(MainWindow, BarsAreOnePixelBlackLines)
 {
-    auto black = [](int x, int y) {
-        const int scaled_x = int(x * frm->Scale() + 0.5), scaled_y = int(y * frm->Scale() + 0.5);
-        return vcltest::ColourAt(*frm, scaled_x, scaled_y) == 0x000000u;
-    };
+    const auto black = BlackAtDesigned;
     EXPECT_TRUE(black(8, 72));    // Shape3
     EXPECT_TRUE(black(120, 72));  // Shape3's last pixel
     EXPECT_TRUE(black(136, 64));  // Shape1
