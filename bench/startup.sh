@@ -35,10 +35,9 @@ done
 # The ratios as medians of each round's own (the two of a round run back to back, so a slower
 # spell of the machine weighs on both alike), and of the medians.
 ratio() { paste "$work/kvotla.$1" "$work/floor.$1" | awk '{printf "%.4f\n", $1 / $2}' | median; }
-awk -v t="$(ratio us)" -v m="$(ratio kib)" \
-    -v tm="$(awk -v k="$(cat "$work/kvotla.median_us")" -v f="$(cat "$work/floor.median_us")" 'BEGIN { print k / f }')" \
-    -v mm="$(awk -v k="$(cat "$work/kvotla.median_kib")" -v f="$(cat "$work/floor.median_kib")" 'BEGIN { print k / f }')" \
-    'BEGIN { printf "kvotla / floor: time %.3f×, peak memory %.3f× (medians of the rounds'"'"' ratios; of the medians %.3f×, %.3f×)\n", t, m, tm, mm }'
+awk -v t="$(ratio us)" -v m="$(ratio kib)" -v k="$(cat "$work/kvotla.median_us")" -v f="$(cat "$work/floor.median_us")" \
+    -v km="$(cat "$work/kvotla.median_kib")" -v fm="$(cat "$work/floor.median_kib")" \
+    'BEGIN { printf "kvotla / floor: time %.3f×, peak memory %.3f× (medians of the rounds'"'"' ratios; of the medians %.3f×, %.3f×)\n", t, m, k / f, km / fm }'
 echo "mapped by kvotla and not by the floor:"
 sort "$work/floor.maps" >"$work/floor.sorted"
 sort "$work/kvotla.maps" >"$work/kvotla.sorted"

@@ -2,6 +2,8 @@
 // with one edit box holding text. Registers a class, makes the window and the EDIT control,
 // shows it, and ends as soon as the window is active with the edit box focused, as
 // bench/windows/startup_probe.cpp does with Kvotla's.
+#include "ready.h"
+
 #include <windows.h>
 
 int main()
@@ -20,11 +22,6 @@ int main()
     ShowWindow(window, SW_SHOWNORMAL);
     SetForegroundWindow(window);
     SetFocus(edit);
-    MSG message;
-    while (GetActiveWindow() != window || GetFocus() != edit) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        if (GetActiveWindow() == window && GetFocus() != edit) SetFocus(edit);
-    }
+    WaitUntilReadyForKeys(window, edit);
     return 0;
 }

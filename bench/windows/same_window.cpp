@@ -4,6 +4,8 @@
 // pixel region screen readers hear and the bars drawn in its paint; the system's look (built
 // with Kvotla's resources). No layer, no program logic, no C++ library: what is left between
 // it and Kvotla is what Kvotla's own code costs. Ends as least_edit.cpp does.
+#include "ready.h"
+
 #include <windows.h>
 
 namespace {
@@ -75,11 +77,6 @@ int main()
     ShowWindow(form, SW_SHOWNORMAL);
     SetForegroundWindow(form);
     SetFocus(first);
-    MSG message;
-    while (GetActiveWindow() != form || GetFocus() != first) {
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        if (GetActiveWindow() == form && GetFocus() != first) SetFocus(first);
-    }
+    WaitUntilReadyForKeys(form, first);
     return 0;
 }

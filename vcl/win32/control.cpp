@@ -10,7 +10,7 @@ TControl::TControl(std::string name, std::unique_ptr<ControlPeer> peer) : name_(
 
 TControl::~TControl()
 {
-    if (peer_->window != nullptr && IsWindow(peer_->window)) SetWindowLongPtrW(peer_->window, GWLP_USERDATA, 0);
+    if (IsWindow(peer_->window)) SetWindowLongPtrW(peer_->window, GWLP_USERDATA, 0);
 }
 
 bool TControl::Visible() const
