@@ -23,6 +23,7 @@ packages=(
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64    # the Windows builds, and their tests under Wine
   librsvg2-bin nsis zip                             # the Windows icon, installer and portable ZIP
   emscripten chromium                               # the web build (WebAssembly), its tests in a real browser
+  firefox-esr webkit2gtk-driver                     # the same tests in Firefox and in WebKit (MiniBrowser)
 )
 # The browser tests' driver comes from the npm registry (npm ci); Node.js may come from
 # elsewhere than Debian, with its own npm.

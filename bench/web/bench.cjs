@@ -11,7 +11,8 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { serve, launch } = require(path.join(__dirname, '../../vcl/web/tests/chromium.cjs'));
+const { serve } = require(path.join(__dirname, '../../vcl/web/tests/serve.cjs'));
+const { launchChromium: launch } = require(path.join(__dirname, '../../vcl/web/tests/engines/chromium.cjs'));
 
 const median = values => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 

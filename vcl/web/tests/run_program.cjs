@@ -1,36 +1,67 @@
-// Runs a GoogleTest program of the web build in Chromium, with the browser's own input:
-//   node run_program.cjs <folder of the program> <program.js> [GoogleTest arguments...]
-// Prints what the program prints; exits with its status, or 1 when it cannot run to its end.
+// Runs a GoogleTest program of the web build in one browser engine, with the browser's own input:
+//   node run_program.cjs <engine> <folder of the program> <program.js> [GoogleTest arguments...]
+// engine: chromium, firefox or webkit. Prints what the program prints; exits with its status,
+// or 1 when it cannot run to its end (a browser that cannot start says why in one line).
 'use strict';
-const path = require('node:path');
-const { serve, launch, installDriver } = require('./chromium.cjs');
+const { serve } = require('./serve.cjs');
+const { launch } = require('./browsers.cjs');
+
+// What the program asks of the runner: the user's input, or a look at the screen. Each is done,
+// and dispatched by the browser, before its answer goes back.
+function operations(tab, finish) {
+  return {
+    settle: async () => 0,
+    type: async text => { await tab.type(text); return 0; },
+    press: async key => { await tab.press(key); return 0; },
+    click: async (_, x, y) => { await tab.click(x, y); return 0; },
+    clipboard: async text => { await tab.clipboard(text); return 0; },
+    colour: async (_, x, y) => tab.pixel(x, y),
+    'hide-and-show': async () => (await tab.refocus()) ? 1 : 0,
+    finished: async (_, status) => { finish(status); return 0; },
+  };
+}
 
 async function main() {
-  const [folder, program, ...args] = process.argv.slice(2);
-  if (!folder || !program) {
-    console.error('usage: node run_program.cjs <folder> <program.js> [arguments...]');
+  const [engine, folder, program, ...args] = process.argv.slice(2);
+  if (!engine || !folder || !program) {
+    console.error('usage: node run_program.cjs <engine> <folder> <program.js> [arguments...]');
     return 2;
   }
   const server = await serve({ '/': folder, '/runner/': __dirname });
-  const browser = await launch();
+  let browser;
   try {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 600 } });
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.origin });
-    const page = await context.newPage();
-    let finish;
-    const finished = new Promise(resolve => { finish = resolve; });
-    await installDriver(page, context, status => finish(status));
-    page.on('console', message => console.log(message.text()));
-    page.on('pageerror', error => { console.log(`page error: ${error.message}`); finish(1); });
-    page.on('crash', () => { console.log('the page crashed'); finish(1); });
+    browser = await launch(engine);
+  } catch (error) {
+    console.log(error.message);
+    await server.stop();
+    return 1;
+  }
+  const timeout = Number(process.env.KVOTLA_WEB_TEST_TIMEOUT || 600) * 1000;
+  const deadline = Date.now() + timeout;
+  try {
+    const tab = await browser.open({ width: 1024, height: 600 });
+    let status = null;
+    const ops = operations(tab, result => { status = result; });
     const query = new URLSearchParams({ program: `/${program}` });
     args.forEach(arg => query.append('arg', arg));
-    await page.goto(`${server.origin}/runner/program.html?${query}`);
-    const timeout = Number(process.env.KVOTLA_WEB_TEST_TIMEOUT || 600) * 1000;
-    const status = await Promise.race([finished, new Promise(resolve => setTimeout(() => {
-      console.log(`${program} did not finish within ${timeout / 1000} s`);
-      resolve(1);
-    }, timeout))]);
+    await tab.goto(`${server.origin}/runner/program.html?${query}`);
+    while (status === null) {
+      if (Date.now() > deadline) {
+        console.log(`${program} did not finish within ${timeout / 1000} s`);
+        return 1;
+      }
+      const { requests, printed, failed } = await tab.evaluate(ms => window.vclDriverTake(ms), 2000);
+      printed.forEach(line => console.log(line));
+      if (failed) return 1;
+      for (const request of requests) {
+        const result = await ops[request.operation](request.text, request.x, request.y);
+        await tab.evaluate((id, value) => window.vclDriverAnswer(id, value), request.id, result);
+      }
+      if (tab.problems.some(problem => problem.includes('crashed'))) {
+        console.log(tab.problems.join('\n'));
+        return 1;
+      }
+    }
     return status;
   } finally {
     await browser.close();

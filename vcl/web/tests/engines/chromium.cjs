@@ -1,0 +1,72 @@
+// Debian's Chromium behind the driver interface (browsers.cjs), over the DevTools protocol
+// with playwright-core. Each tab is a fresh browser context: nothing kept from another.
+'use strict';
+const fs = require('node:fs');
+const { chromium } = require('playwright-core');
+const { call, visitInTab } = require('../browsers.cjs');
+const { pixelOf } = require('./png.cjs');
+
+function executable() {
+  const candidate = process.env.KVOTLA_CHROMIUM || '/usr/bin/chromium';
+  if (!fs.existsSync(candidate)) throw new Error(`cannot start Chromium: nothing at ${candidate} (scripts/deps.sh installs it)`);
+  return candidate;
+}
+
+// Chromium itself, headless unless told otherwise (also for the benchmark). As root it cannot
+// use its sandbox.
+async function launchChromium(options = {}) {
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-extensions'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: executable(), headless: options.headless !== false,
+                           args: args.concat(options.args || []), env: options.env });
+}
+
+// options.script false: a browser with script switched off. (Chromium has no switch that
+// takes WebAssembly away from pages.)
+async function launch(options = {}) {
+  if (options.webassembly === false) throw new Error('Chromium cannot switch off WebAssembly');
+  const browser = await launchChromium(options);
+  const chromiumBrowser = {
+    engine: 'chromium',
+    async open({ width = 1024, height = 600, touch = false } = {}) {
+      const context = await browser.newContext({ viewport: { width, height }, isMobile: touch, hasTouch: touch,
+                                                 javaScriptEnabled: options.script !== false });
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      const page = await context.newPage();
+      const problems = [];
+      page.on('console', message => {
+        if (message.type() === 'error' || message.type() === 'warning') problems.push(`${message.type()}: ${message.text()}`);
+      });
+      page.on('pageerror', error => problems.push(`page error: ${error.message}`));
+      page.on('crash', () => problems.push('the page crashed'));
+      const tab = {
+        problems,
+        page, // the engine's own, for what only Chromium tells (its accessibility tree)
+        goto: url => page.goto(url),
+        evaluate: (fn, ...args) => page.evaluate(call(fn, args)),
+        // A function, not a source: the page's policy forbids evaluating strings in it.
+        waitFor: (fn, arg, ms = 10000) => page.waitForFunction(fn, arg, { timeout: ms }),
+        type: text => page.keyboard.type(text),
+        press: key => page.keyboard.press(key),
+        click: (x, y) => page.mouse.click(x, y),
+        tap: (x, y) => touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y),
+        clipboard: text => page.evaluate(t => navigator.clipboard.writeText(t), text),
+        pixel: async (x, y) => pixelOf(await page.screenshot({ clip: { x: Math.floor(x), y: Math.floor(y), width: 1, height: 1 } }), 0, 0),
+        async refocus() {
+          const other = await context.newPage();
+          await other.bringToFront();
+          await page.bringToFront();
+          await other.close();
+          return page.evaluate(() => document.hasFocus() && document.visibilityState === 'visible');
+        },
+        close: () => context.close(),
+      };
+      return tab;
+    },
+    visit: (url, until, settle) => visitInTab(chromiumBrowser, url, until, settle),
+    close: () => browser.close(),
+  };
+  return chromiumBrowser;
+}
+
+module.exports = { launch, launchChromium };

@@ -1,0 +1,78 @@
+// Debian's Firefox ESR behind the driver interface (browsers.cjs), over WebDriver BiDi, which
+// Firefox speaks itself (puppeteer-core; no geckodriver). Each tab is a fresh browser context.
+'use strict';
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+const { call, poll, visitInTab } = require('../browsers.cjs');
+const { pixelOf } = require('./png.cjs');
+const { chordValues } = require('./webdriver_keys.cjs');
+
+// options.script false: a browser with script switched off; options.webassembly false: one
+// without WebAssembly.
+async function launch(options = {}) {
+  const executablePath = process.env.KVOTLA_FIREFOX || '/usr/bin/firefox-esr';
+  if (!fs.existsSync(executablePath)) throw new Error(`cannot start Firefox: nothing at ${executablePath} (scripts/deps.sh installs it)`);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kvotla-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox', executablePath, headless: options.headless !== false, userDataDir: profile,
+    env: { ...process.env, ...(options.env || {}) }, args: options.args || [],
+    extraPrefsFirefox: {
+      // Nothing asks the network but the page's own server.
+      'app.update.enabled': false, 'browser.safebrowsing.malware.enabled': false,
+      'browser.safebrowsing.phishing.enabled': false, 'network.captive-portal-service.enabled': false,
+      'network.connectivity-service.enabled': false, 'extensions.update.enabled': false,
+      ...(options.script === false ? { 'javascript.enabled': false } : {}),
+      ...(options.webassembly === false ? { 'javascript.options.wasm': false } : {}),
+    },
+  }).catch(error => { throw new Error(`cannot start Firefox: ${error.message.split('\n')[0]}`); });
+  const firefoxBrowser = {
+    engine: 'firefox',
+    async open({ width = 1024, height = 600, touch = false } = {}) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
+      const problems = [];
+      page.on('console', message => {
+        if (message.type() === 'error' || message.type() === 'warn') problems.push(`${message.type()}: ${message.text()}`);
+      });
+      page.on('pageerror', error => problems.push(`page error: ${error.message}`));
+      const tab = {
+        problems,
+        goto: url => page.goto(url, { waitUntil: 'load' }),
+        evaluate: (fn, ...args) => page.evaluate(call(fn, args)),
+        waitFor: (fn, arg, ms) => poll(tab, fn, arg, ms),
+        type: text => page.keyboard.type(text),
+        // Named as WebDriver names them, which puppeteer hands on as they are.
+        async press(key) {
+          const values = chordValues(key);
+          for (const value of values) await page.keyboard.down(value);
+          for (const value of values.reverse()) await page.keyboard.up(value);
+        },
+        click: (x, y) => page.mouse.click(x, y),
+        tap: (x, y) => touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y),
+        // A script may write the clipboard while the user is active; the driver's calls count.
+        clipboard: text => page.evaluate(t => navigator.clipboard.writeText(t), text),
+        pixel: async (x, y) => pixelOf(await page.screenshot({ clip: { x: Math.floor(x), y: Math.floor(y), width: 1, height: 1 } }), 0, 0),
+        async refocus() {
+          const other = await context.newPage();
+          await other.bringToFront();
+          await page.bringToFront();
+          await other.close();
+          return page.evaluate(() => document.hasFocus() && document.visibilityState === 'visible');
+        },
+        close: () => context.close(),
+      };
+      return tab;
+    },
+    visit: (url, until, settle) => visitInTab(firefoxBrowser, url, until, settle),
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+  return firefoxBrowser;
+}
+
+module.exports = { launch };

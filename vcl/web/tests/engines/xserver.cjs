@@ -1,0 +1,63 @@
+// A private X server (Xvfb) for a browser that needs one, with openbox managing its windows so
+// that focus and activation behave as on a desktop, and keys that never repeat by themselves.
+// Fails with one line when it cannot start.
+'use strict';
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+async function startX() {
+  const displayFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'kvotla-x-')), 'display');
+  const displayFd = fs.openSync(displayFile, 'w');
+  let server;
+  try {
+    server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-dpi', '96'],
+                   { stdio: ['ignore', 'ignore', 'ignore', displayFd] });
+  } finally {
+    fs.closeSync(displayFd);
+  }
+  let failed = null;
+  server.on('error', error => { failed = error; });
+  let display = '';
+  for (let i = 0; i < 200 && !failed && server.exitCode === null; ++i) {
+    display = fs.readFileSync(displayFile, 'utf8').trim();
+    if (display) break;
+    await sleep(25);
+  }
+  fs.rmSync(path.dirname(displayFile), { recursive: true, force: true });
+  if (!display) {
+    server.kill();
+    throw new Error(`cannot start an X server (Xvfb): ${failed ? failed.message : 'it gave no display'} (scripts/deps.sh installs xvfb)`);
+  }
+  display = `:${display}`;
+  // No key repeats: WebKit's driver sends real key events through the server, and a key held
+  // a moment too long on a loaded machine would repeat.
+  try {
+    execFileSync('xset', ['-display', display, 'r', 'off'], { stdio: 'ignore' });
+  } catch (error) {
+    server.kill();
+    throw new Error(`cannot switch the X server's key repeat off (xset): ${error.message}`);
+  }
+  const wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  wm.on('error', () => {});
+  // openbox announces itself on the root window once it manages.
+  for (let i = 0; i < 200; ++i) {
+    try {
+      if (execFileSync('xprop', ['-display', display, '-root', '_NET_SUPPORTING_WM_CHECK'], { stdio: 'pipe' })
+        .toString().includes('window id')) break;
+    } catch (_) { /* not yet */ }
+    await sleep(25);
+  }
+  return {
+    display,
+    stop() {
+      wm.kill();
+      server.kill();
+    },
+  };
+}
+
+module.exports = { startX };

@@ -1,0 +1,55 @@
+// The static server every browser test and the benchmark use: the folders given, on 127.0.0.1
+// only.
+'use strict';
+const http = require('node:http');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.cjs': 'text/javascript',
+  '.wasm': 'application/wasm', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.svg': 'image/svg+xml', '.css': 'text/css',
+};
+
+// Serves the folders given ({'/': dir, '/other/': dir2}) on 127.0.0.1; nothing outside them.
+// onRequest, when given, is told each path asked for and the status answered; headers go with
+// every answer.
+async function serve(mounts, onRequest, headers = {}) {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    let pathname = decodeURIComponent(url.pathname);
+    if (pathname.endsWith('/')) pathname += 'index.html';
+    const prefix = Object.keys(mounts).sort((a, b) => b.length - a.length).find(p => pathname.startsWith(p));
+    const root = prefix && path.resolve(mounts[prefix]);
+    const file = root && path.resolve(root, '.' + pathname.slice(prefix.length - 1));
+    if (!file || !file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      if (onRequest) onRequest(url.pathname, 404);
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    // As static hosts do: a validator with every answer, and "not modified" to a browser that
+    // holds the same, so revalidating costs no download.
+    const stat = fs.statSync(file);
+    const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+    const common = { 'Cache-Control': 'no-cache', ETag: tag, ...headers };
+    if (request.headers['if-none-match'] === tag) {
+      if (onRequest) onRequest(url.pathname, 304);
+      response.writeHead(304, common);
+      response.end();
+      return;
+    }
+    if (onRequest) onRequest(url.pathname, 200);
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', ...common });
+    fs.createReadStream(file).pipe(response);
+  });
+  const sockets = new Set();
+  server.on('connection', socket => { sockets.add(socket); socket.on('close', () => sockets.delete(socket)); });
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  return {
+    origin: `http://127.0.0.1:${server.address().port}`,
+    stop: () => new Promise(resolve => { sockets.forEach(s => s.destroy()); server.close(resolve); }),
+  };
+}
+
+module.exports = { serve };
