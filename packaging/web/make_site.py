@@ -50,38 +50,43 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     for size, icon in (('32', icon_32), ('192', icon_192), ('512', icon_512)):
         shutil.copyfile(icon, os.path.join(site, 'icons', 'kvotla-' + size + '.png'))
     write(os.path.join(site, 'manifest.webmanifest'), fill(read(os.path.join(source, 'manifest.webmanifest.in')), common))
-    csp = ("default-src 'none'; script-src 'self' '" + script_hash(program) + "' 'wasm-unsafe-eval'; "
-           "connect-src 'self'; img-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
-           "form-action 'none'")
+    # The page's small icon is in the page: the browser fetches an icon file for itself, at a
+    # moment of its own, so the service worker's copy of it would be a second download, and
+    # without one the icon would fail offline.
+    icon_link = ('<link rel="icon" type="image/png" sizes="32x32" href="data:image/png;base64,'
+                 + base64.b64encode(read(icon_32, 'rb')).decode('ascii') + '">')
+    # Only directives every engine knows (WebKit reports any other as an error): what the page
+    # loads besides its own script and icon comes from its own origin, through default-src.
+    csp = ("default-src 'self'; script-src 'self' '" + script_hash(program) + "' 'wasm-unsafe-eval'; "
+           "img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'none'")
     write(os.path.join(site, 'index.html'), fill(page, dict(common, **{
         'KVOTLA_WEB_CSP': csp,
-        # The WebAssembly is asked for at once, beside the script that will ask for it.
-        'KVOTLA_WEB_LINKS': '<link rel="preload" href="kvotla.wasm" as="fetch" type="application/wasm" crossorigin>\n'
-                            '<link rel="manifest" href="manifest.webmanifest">\n'
-                            '<link rel="icon" type="image/png" sizes="32x32" href="icons/kvotla-32.png">\n'
+        # The program's script fetches its WebAssembly itself, at once (page.js).
+        'KVOTLA_WEB_LINKS': '<link rel="manifest" href="manifest.webmanifest">\n' + icon_link + '\n'
                             '<link rel="apple-touch-icon" href="icons/kvotla-192.png">',
         'KVOTLA_WEB_SCRIPTS': '<script>' + program + '</script>',
     })))
-    # What the page itself loads is kept at once; the larger icons, which only installing the
-    # app asks for, when they are first asked for.
-    kept = ['./', 'index.html', 'kvotla.wasm', 'manifest.webmanifest', 'icons/kvotla-32.png']
+    # What the page itself loads is kept at once, each file with its SHA-256 so that the service
+    # worker can take the copy the page already has (page.js) only when it is this build's. The
+    # larger icons, which only installing the app asks for, are kept when first asked for.
+    kept = {'./': 'index.html', 'kvotla.wasm': 'kvotla.wasm', 'manifest.webmanifest': 'manifest.webmanifest'}
     fingerprint = hashlib.sha256()
-    for name in kept[1:] + ['icons/kvotla-192.png', 'icons/kvotla-512.png']:
+    for name in list(kept.values()) + ['icons/kvotla-32.png', 'icons/kvotla-192.png', 'icons/kvotla-512.png']:
         fingerprint.update(read(os.path.join(site, name), 'rb'))
+    digests = {url: hashlib.sha256(read(os.path.join(site, name), 'rb')).hexdigest() for url, name in kept.items()}
     write(os.path.join(site, 'sw.js'), fill(read(os.path.join(source, 'sw.js.in')), {
         'KVOTLA_WEB_FINGERPRINT': fingerprint.hexdigest()[:16],
-        'KVOTLA_WEB_FILES': ', '.join("'" + name + "'" for name in kept),
+        'KVOTLA_WEB_FILES': ', '.join("'%s': '%s'" % item for item in digests.items()),
     }))
 
     # The one file: the WebAssembly handed to the program as bytes, the program's script after it.
     wasm = base64.b64encode(read(program_wasm, 'rb')).decode('ascii')
     script = ('var Module = {wasmBinary: Uint8Array.from(atob("' + wasm + '"), function(c) { return c.charCodeAt(0); })};\n'
               + program)
-    icon = base64.b64encode(read(icon_32, 'rb')).decode('ascii')
     write(single_file, fill(page, dict(common, **{
         'KVOTLA_WEB_CSP': "default-src 'none'; script-src '" + script_hash(script) + "' 'wasm-unsafe-eval'; "
                           "img-src data:; base-uri 'none'; form-action 'none'",
-        'KVOTLA_WEB_LINKS': '<link rel="icon" type="image/png" sizes="32x32" href="data:image/png;base64,' + icon + '">',
+        'KVOTLA_WEB_LINKS': icon_link,
         'KVOTLA_WEB_SCRIPTS': '<script>' + script + '</script>',
     })))
 

@@ -1,10 +1,74 @@
-// The site's own part of the page's script: once the page has loaded and the browser is idle
-// (the window is up by then), a service worker keeps the site for offline use. A page opened
-// from a file has nothing to keep.
+// The site's own part of the page's script, run before the program's.
+//
+// The WebAssembly is fetched and compiled here, once: not by a preload beside it (WebKit does
+// not hand a preloaded response to the program's fetch, so it came twice), and as it arrives.
+// A page that cannot run says so where the window would be, in the page's language: a browser
+// without WebAssembly, a program that did not arrive (no network on a first visit) or arrived
+// damaged, or one that stopped. (Without script, the page's <noscript> says it.)
+//
+// Once the page has loaded and the browser is idle (the window is up by then), a service
+// worker keeps the site for offline use. A page opened from a file has nothing to keep.
+var kvotlaCannotRun = function(text) {
+  if (document.getElementById('kvotla-cannot-run')) return;
+  var said = document.createElement('p');
+  said.id = 'kvotla-cannot-run';
+  said.setAttribute('role', 'alert');
+  said.textContent = text;
+  said.style.cssText = 'margin:16px;max-width:40em;font:14px sans-serif;color:#000';
+  // A window that no longer answers is not left to look as if it would.
+  document.querySelectorAll('.vcl-window').forEach(function(window) { window.hidden = true; });
+  document.body.insertBefore(said, document.body.firstChild);
+};
+var kvotlaNoWebAssembly = 'Kvotla не может работать в этом браузере: он не выполняет WebAssembly. ' +
+                          'Откройте страницу в современном браузере.';
+var kvotlaNotLoaded = 'Kvotla не загрузилась: нет связи с сервером. Обновите страницу, когда связь появится.';
+var kvotlaDamaged = 'Kvotla не загрузилась: файл программы повреждён. Обновите страницу.';
+var kvotlaStopped = 'Kvotla остановилась из-за внутренней ошибки. Обновите страницу.';
+
+if (typeof WebAssembly !== 'object') kvotlaCannotRun(kvotlaNoWebAssembly);
+Module['onAbort'] = function() {
+  kvotlaCannotRun(typeof WebAssembly === 'object' ? kvotlaStopped : kvotlaNoWebAssembly);
+};
+var kvotlaWasm = null; // the program as it arrived, for the service worker (below)
+Module['instantiateWasm'] = function(imports, receive) {
+  var bytes = Module['wasmBinary']; // the one-file page carries its program
+  var arrived = !!bytes; // past this, what fails is the program itself
+  var compiled = bytes ? WebAssembly.instantiate(bytes, imports)
+    : fetch('kvotla.wasm', {credentials: 'same-origin'}).then(function(response) {
+        if (!response.ok) throw new Error('kvotla.wasm: HTTP ' + response.status);
+        arrived = true;
+        if (window.caches) kvotlaWasm = response.clone();
+        var streams = WebAssembly.instantiateStreaming && /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
+        return streams ? WebAssembly.instantiateStreaming(response, imports)
+                       : response.arrayBuffer().then(function(binary) { return WebAssembly.instantiate(binary, imports); });
+      });
+  compiled.then(function(result) { receive(result.instance, result.module); }, function(error) {
+    console.error('Kvotla could not start: ' + error);
+    kvotlaCannotRun(arrived ? kvotlaDamaged : kvotlaNotLoaded);
+  });
+  return {};
+};
+
 if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
   window.addEventListener('load', function() {
+    // What the page loaded is handed to the service worker (sw.js keeps it only if it is this
+    // build's), so that installing it downloads nothing again: the program as it arrived, the
+    // rest from the browser's cache.
+    var handOver = function() {
+      if (!window.caches) return Promise.resolve();
+      return caches.open('kvotla-handover').then(function(cache) {
+        var wasm = kvotlaWasm;
+        kvotlaWasm = null;
+        return Promise.all(['./', 'kvotla.wasm', 'manifest.webmanifest'].map(function(file) {
+          var kept = file === 'kvotla.wasm' && wasm ? Promise.resolve(wasm) : fetch(file, {cache: 'force-cache'});
+          return kept.then(function(response) {
+            if (response.ok) return cache.put(file, response);
+          });
+        }));
+      }).catch(function() {});
+    };
     var register = function() {
-      navigator.serviceWorker.register('sw.js').catch(function(error) {
+      handOver().then(function() { return navigator.serviceWorker.register('sw.js'); }).catch(function(error) {
         console.info('Kvotla will not work offline here: ' + error.message);
       });
     };

@@ -73,6 +73,11 @@ var LibraryVclWeb = {
       if ((match = /^F([0-9]{1,2})$/.exec(code))) return 111 + +match[1];
       return event.key && event.key.length === 1 ? event.key.toUpperCase().charCodeAt(0) & 0xffff : 0;
     },
+    // WebKit on Linux names Shift+Tab's key "Unidentified" (the system calls it ISO_Left_Tab);
+    // the key's code is Tab in every engine.
+    isTab: function(event) {
+      return event.key === 'Tab' || event.code === 'Tab';
+    },
     shiftState: function(event) {
       return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
     },
@@ -89,11 +94,13 @@ var LibraryVclWeb = {
       element.focus({preventScroll: true});
       if (element.tagName === 'INPUT') element.select();
     },
-    // Phones: the window grows to the viewport's width (never below its design size).
+    // Phones: the window grows to the viewport's width (never below its design size). Scaled
+    // by a transform, which every engine's geometry (getBoundingClientRect, hit testing)
+    // follows; WebKit's rectangles ignore CSS zoom.
     fit: function(form) {
       var narrow = window.innerWidth < 2 * form.vclWidth;
-      var scale = narrow ? Math.max(1, (window.innerWidth - 2) / form.vclWidth) : 1;
-      form.style.zoom = scale === 1 ? '' : String(scale);
+      var scale = narrow ? Math.max(1, window.innerWidth / (form.vclWidth + 2)) : 1; // and its border
+      form.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
       form.style.left = narrow ? '0' : form.vclLeft + 'px';
       form.style.top = narrow ? '0' : form.vclTop + 'px';
     },
@@ -149,7 +156,7 @@ var LibraryVclWeb = {
     form.vclWidth = width;
     // Tab and Shift+Tab go round the form's own order, entering a box with its text selected.
     form.addEventListener('keydown', function(event) {
-      if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+      if (!VclWeb.isTab(event) || event.altKey || event.ctrlKey || event.metaKey) return;
       event.preventDefault();
       var next = VclWeb.nextTabStop(form, document.activeElement, event.shiftKey ? -1 : 1);
       if (next) VclWeb.enter(next);
@@ -230,7 +237,7 @@ var LibraryVclWeb = {
     var node = VclWeb.add(button);
     button.addEventListener('click', function() { VclWeb.post(2, node); });
     button.addEventListener('keydown', function(event) {
-      if (event.key === 'Tab') return; // the form's
+      if (VclWeb.isTab(event)) return; // the form's
       if (!event.repeat) VclWeb.post(3, node, VclWeb.virtualKey(event), VclWeb.shiftState(event));
       // Space is a key, never a press; a held Enter presses once.
       if (event.key === ' ' || (event.key === 'Enter' && event.repeat)) event.preventDefault();
@@ -273,8 +280,13 @@ var LibraryVclWeb = {
   },
 
   vclweb_announce: function(form, text) {
-    // A new text node each time: the region's change is what a screen reader speaks.
-    VclWeb.nodes[form].vclAnnouncer.replaceChildren(document.createTextNode(VclWeb.text(text)));
+    // A new paragraph each time: the region's change is what a screen reader speaks. It is an
+    // element, not a bare text node, because WebKit tells AT-SPI of a live region's change only
+    // when an accessible object is added to it, and a text node is none there; Chromium and
+    // Firefox speak either once.
+    var said = document.createElement('p');
+    said.textContent = VclWeb.text(text);
+    VclWeb.nodes[form].vclAnnouncer.replaceChildren(said);
   },
 
   vclweb_next_event: function(out) {
@@ -329,7 +341,7 @@ var LibraryVclWeb = {
       box.setAttribute('aria-labelledby', title.id);
       box.setAttribute('aria-describedby', said.id);
       // One button: Tab stays on it.
-      box.addEventListener('keydown', function(event) { if (event.key === 'Tab') event.preventDefault(); });
+      box.addEventListener('keydown', function(event) { if (VclWeb.isTab(event)) event.preventDefault(); });
       var previous = document.activeElement;
       box.addEventListener('close', function() {
         box.remove();
