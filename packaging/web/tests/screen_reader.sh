@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
-# The page heard through Orca: Chromium (with its renderer's accessibility on) shows the site on
-# Xvfb in a D-Bus session with the AT-SPI bus; typing 6, Tab, 8 must have Orca speak the
-# result from the page's live region, as it does for the desktop window. Orca's speech goes to
-# its debug log (no sound device).
-#   orca.sh SITE_FOLDER ARTIFACT_DIR        (run inside dbus-run-session)
-site=$1
-artifacts=$2
+# The page as a screen reader gets it, from one browser engine: the browser shows the site on
+# Xvfb in a D-Bus session with the AT-SPI bus, as a user starts it with assistive technology
+# on. First the tree and the live region's events over AT-SPI (accessibility.py); then, in
+# Chromium and Firefox, whose live regions Orca presents, Orca itself: typing 6, Tab, 8 must
+# have it speak each result once, as it does for the desktop window. Orca's speech goes to its
+# debug log (no sound device).
+#   screen_reader.sh ENGINE SITE_FOLDER ARTIFACT_DIR        (run inside dbus-run-session)
+engine=$1
+site=$2
+artifacts=$3/$engine
 here=$(dirname "$0")
 desktop=$here/../../../ui/tests/desktop
 source "$desktop/session.sh"
 export LANG=C.UTF-8
+caption="ДЕЛИТЕЛЬ ДРОБЕЙ!"
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "FAILED: no D-Bus session: run me in dbus-run-session" >&2; exit 1; }
 server_pid="" browser_pid="" orca_pid=""
+stop_browser() {
+  [ -n "$browser_pid" ] || return 0
+  # WebKit's processes do not always end on a polite request once a screen reader has asked them.
+  pkill -TERM -P "$browser_pid" 2>/dev/null
+  kill "$browser_pid" 2>/dev/null
+  for _ in $(seq 60); do kill -0 "$browser_pid" 2>/dev/null || break; sleep 0.05; done
+  pkill -KILL -P "$browser_pid" 2>/dev/null
+  kill -KILL "$browser_pid" 2>/dev/null
+  wait "$browser_pid" 2>/dev/null
+  browser_pid=""
+}
 cleanup() {
-  for pid in $browser_pid $orca_pid $server_pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  stop_browser
+  for pid in $orca_pid $server_pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
   stop_x
 }
 trap cleanup EXIT
@@ -27,7 +43,71 @@ python3 "$here/../serve.py" "$site" --port-file "$port_file" >"$artifacts/server
 server_pid=$!
 for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.05; done
 [ -s "$port_file" ] || fail "the site's server did not start: $(cat "$artifacts/server.log")"
+url="http://127.0.0.1:$(cat "$port_file")/"
 
+# The browser as a user starts it, its accessibility on for the screen reader, in a profile of
+# its own; returns once the page's window is shown and active.
+start_browser() {
+  local profile
+  profile=$(mktemp -d)
+  case $engine in
+    chromium)
+      local sandbox=()
+      [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+      ACCESSIBILITY_ENABLED=1 chromium "${sandbox[@]}" --user-data-dir="$profile" --no-first-run --no-default-browser-check \
+        --disable-gpu --lang=ru --disable-features=Translate,TranslateUI --force-renderer-accessibility \
+        --disable-background-networking --password-store=basic --app="$url" >"$artifacts/browser.log" 2>&1 &
+      ;;
+    firefox)
+      cat >"$profile/user.js" <<'PREFS'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("startup.homepage_welcome_url", "");
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.enabled", false);
+user_pref("browser.safebrowsing.malware.enabled", false);
+user_pref("browser.safebrowsing.phishing.enabled", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("accessibility.force_disabled", -1);
+PREFS
+      GNOME_ACCESSIBILITY=1 MOZ_ENABLE_WAYLAND=0 firefox-esr --no-remote --profile "$profile" --kiosk "$url" \
+        >"$artifacts/browser.log" 2>&1 &
+      ;;
+    webkit)
+      HOME=$profile XDG_CACHE_HOME=$profile/cache XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config \
+        /usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser "$url" >"$artifacts/browser.log" 2>&1 &
+      ;;
+    *) fail "no such engine: $engine" ;;
+  esac
+  browser_pid=$!
+  local window=""
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    kill -0 "$browser_pid" 2>/dev/null || fail "$engine ended at start: $(tail -3 "$artifacts/browser.log")"
+    sleep 0.05
+  done
+  [ -n "$window" ] || fail "the page's window did not appear in $engine"
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1
+}
+
+echo "-- $engine: the tree and the live region, over AT-SPI"
+start_browser
+/usr/bin/python3 "$here/accessibility.py" "$browser_pid" || fail "the page over AT-SPI in $engine"
+stop_browser
+
+# Orca 43 presents live regions from its web script, which it gives Firefox and Chromium; the
+# events WebKitGTK sends for the region (children-changed:add on a polite container, above)
+# reach Orca's GTK toolkit script, which does not present them. What WebKit tells AT-SPI is
+# checked above; Orca is heard in the other two.
+if [ "$engine" = webkit ]; then
+  echo "the page's screen reader tier passed in $engine (over AT-SPI; Orca 43 presents no live region of WebKitGTK's)"
+  exit 0
+fi
+
+echo "-- $engine: heard through Orca, typing 6, Tab, 8"
 start_orca "$here/orca-customizations.py"
 # What Orca said since the mark (a count of its utterances) contains the text.
 said() { grep -F "SPEECH OUTPUT: '" "$orca_log" 2>/dev/null; }
@@ -37,24 +117,9 @@ wait_heard() {
   for _ in $(seq 300); do heard "$1" "$2" && return 0; sleep 0.05; done
   return 1
 }
-
-# A browser as a user starts it, its accessibility on for the screen reader.
-profile=$(mktemp -d)
-sandbox=()
-[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-ACCESSIBILITY_ENABLED=1 chromium "${sandbox[@]}" --user-data-dir="$profile" --no-first-run --no-default-browser-check \
-  --disable-gpu --lang=ru --disable-features=Translate,TranslateUI --force-renderer-accessibility --disable-background-networking --password-store=basic \
-  --app="http://127.0.0.1:$(cat "$port_file")/" >"$artifacts/chromium.log" 2>&1 &
-browser_pid=$!
-window=""
-for _ in $(seq 400); do
-  window=$(xdotool search --onlyvisible --name "ДЕЛИТЕЛЬ ДРОБЕЙ!" 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || fail "the page's window did not appear"
-xdotool windowactivate --sync "$window" >/dev/null 2>&1
-wait_heard 0 "Числитель entry 1" || fail "Orca never announced the numerator's box"
+start_browser
+/usr/bin/python3 "$here/accessibility.py" "$browser_pid" --enter >/dev/null || fail "the numerator could not be reached in $engine"
+wait_heard 0 "Числитель" || fail "Orca never announced the numerator's box"
 at=$(mark)
 xdotool type --delay 80 6
 wait_heard "$at" "результат: 3" || fail "Orca did not speak the whole result 3"
@@ -66,4 +131,9 @@ at=$(mark)
 xdotool type --delay 80 8
 wait_heard "$at" "результат: 3 / 4" || fail "Orca did not speak the result 3 / 4"
 grep -F "SPEECH OUTPUT" "$orca_log" | sed "s/.*SPEECH OUTPUT: /   Orca: /; s/{'established'.*//"
-echo "the page's Orca tier passed"
+# Each result once: the region's one change is one announcement.
+for result in "результат: 3'" "результат: 3 / 4'"; do
+  times=$(said | grep -cF "$result")
+  [ "$times" = 1 ] || fail "Orca spoke $result $times times"
+done
+echo "the page's screen reader tier passed in $engine"

@@ -1,32 +1,46 @@
-// The site as users get it, in Debian's Chromium with the browser's own input:
-//   node site_test.cjs <site folder> <kvotla.html>
-// Each check opens the page afresh and fails on any console error or warning of its own.
+// The site as users get it, in one browser engine with the browser's own input:
+//   node site_test.cjs <engine> <site folder> <kvotla.html>
+// engine: chromium, firefox or webkit. Each check opens the page afresh and fails on any
+// console error or warning of its own (where the engine's driver can read the console: a
+// WebKit page's console is read by the first visit's check, in MiniBrowser itself).
 'use strict';
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
-const { serve, launch, watchConsole } = require(path.join(__dirname, '../../../vcl/web/tests/chromium.cjs'));
+const { serve } = require(path.join(__dirname, '../../../vcl/web/tests/serve.cjs'));
+const { launch, until } = require(path.join(__dirname, '../../../vcl/web/tests/browsers.cjs'));
 
 const kNotUnderstood = 'Я воощето ни понял!!';
 const kDivisionByZero = 'Division by zero.';
+const kAbout = 'Новосибирск, Квотлин К., 2003, гр. ПМ-11\nСОКРАЩАЕМ ДРОБИ и делим!';
 
-// Opens a page and waits until the window takes keys (the numerator has the focus).
-async function open(browser, url, problems, contextOptions = {}) {
-  const context = await browser.newContext(contextOptions);
-  const page = await context.newPage();
-  watchConsole(page, problems, url);
-  await page.goto(url);
-  await windowReady(page);
-  return { context, page };
+// Every tab a check opens, closed after it however it ended (WebKit's driver takes one
+// session at a time).
+const openTabs = new Set();
+async function openTab(browser, options) {
+  const tab = await browser.open(options);
+  openTabs.add(tab);
+  const close = tab.close;
+  tab.close = () => { openTabs.delete(tab); return close(); };
+  return tab;
 }
 
-async function windowReady(page) {
-  await page.waitForFunction(() => document.activeElement && document.activeElement.getAttribute('aria-label') === 'Числитель',
-                             null, { timeout: 10000 });
+// Opens a page and waits until the window takes keys (the numerator has the focus).
+async function open(browser, url, options = {}) {
+  const tab = await openTab(browser, options);
+  await tab.goto(url);
+  await windowReady(tab);
+  return tab;
+}
+
+async function windowReady(tab) {
+  await tab.waitFor(() => document.activeElement && document.activeElement.getAttribute('aria-label') === 'Числитель', null, 10000);
 }
 
 // "6/8 = 3/4": the inputs and the result as the window shows them.
-function state(page) {
-  return page.evaluate(() => {
+function state(tab) {
+  return tab.evaluate(() => {
     const value = name => document.querySelector(`input[aria-label="${name}"]`);
     const whole = value('Знаменатель результата').hidden;
     return `${value('Числитель').value}/${value('Знаменатель').value} = ` +
@@ -34,22 +48,37 @@ function state(page) {
   });
 }
 
+const focusedName = tab => tab.evaluate(() => document.activeElement && (document.activeElement.getAttribute('aria-label') || document.activeElement.textContent));
+
 // Reads and closes, with Enter, every box that opens one after the other; their texts in order.
-async function closeBoxes(page) {
+async function closeBoxes(tab) {
   const texts = [];
   for (;;) {
-    const box = await page.waitForSelector('dialog[open]', { timeout: 2000 }).catch(() => null);
-    if (!box) return texts;
-    texts.push(await box.$eval('.vcl-box-text', element => element.textContent));
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(previous => !previous.isConnected, box, { timeout: 5000 });
+    const opened = await tab.waitFor(() => !!document.querySelector('dialog[open]:not([data-read])'), null, 2000).then(() => true, () => false);
+    if (!opened) return texts;
+    texts.push(await tab.evaluate(() => {
+      const box = document.querySelector('dialog[open]:not([data-read])');
+      box.dataset.read = '';
+      return box.querySelector('.vcl-box-text').textContent;
+    }));
+    await tab.press('Enter');
+    await tab.waitFor(() => !document.querySelector('dialog[data-read]'), null, 5000);
   }
 }
 
+// Where an element's middle is, in CSS pixels of the viewport.
+function middleOf(tab, selector) {
+  return tab.evaluate(s => {
+    const box = document.querySelector(s).getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  }, selector);
+}
+
 // Chromium's accessibility tree, as assistive technology gets it: each node that is not
-// ignored, with its role, name, description and the text inside it.
-async function axTree(page) {
-  const session = await page.context().newCDPSession(page);
+// ignored, with its role, name, description and the text inside it. (Firefox's and WebKit's
+// are read over AT-SPI, by the accessibility tier.)
+async function axTree(tab) {
+  const session = await tab.page.context().newCDPSession(tab.page);
   const { nodes } = await session.send('Accessibility.getFullAXTree');
   await session.detach();
   const byId = new Map(nodes.map(node => [node.nodeId, node]));
@@ -61,182 +90,327 @@ async function axTree(page) {
   }));
 }
 
+// A copy of the site whose WebAssembly is changed by damage(bytes), or gone (null).
+function damagedSite(site, damage) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'kvotla-site-'));
+  fs.cpSync(site, copy, { recursive: true });
+  const wasm = path.join(copy, 'kvotla.wasm');
+  const damaged = damage(fs.readFileSync(wasm));
+  if (damaged === null) fs.rmSync(wasm);
+  else fs.writeFileSync(wasm, damaged);
+  return copy;
+}
+
+// What the page says in place of its window, once it has said it.
+async function cannotRunText(tab) {
+  await tab.waitFor(() => !!document.getElementById('kvotla-cannot-run'), null, 10000);
+  return tab.evaluate(() => ({
+    text: document.getElementById('kvotla-cannot-run').textContent,
+    windowShown: [...document.querySelectorAll('.vcl-window')].some(element => !element.hidden),
+  }));
+}
+
 const checks = {
-  async 'the accessibility tree names every control and hears each new result once'({ browser, site, problems }) {
-    const { context, page } = await open(browser, site.origin + '/', problems);
-    const tree = await axTree(page);
-    const has = (role, name) => tree.some(node => node.role === role && node.name === name);
-    for (const name of ['Числитель', 'Знаменатель', 'Числитель результата', 'Знаменатель результата'])
-      assert.ok(has('textbox', name), `a textbox named ${name}`);
-    const button = tree.find(node => node.role === 'button' && node.name === 'О программе');
-    assert.ok(button, 'the button named «О программе»');
-    assert.equal(button.description, 'Об авторе; пробел — посвящение');
-    assert.ok(has('heading', 'ДЕЛИТЕЛЬ ДРОБЕЙ!'), 'the caption as a heading');
-    assert.equal(await page.title(), 'ДЕЛИТЕЛЬ ДРОБЕЙ!');
-    // The bars are drawing, not content: nothing but the controls, the caption and the region.
-    const roles = tree.map(node => node.role).filter(role => !['RootWebArea', 'WebArea', 'generic', 'none', 'StaticText', 'InlineTextBox'].includes(role));
-    assert.deepEqual(roles.sort(), ['button', 'heading', 'status', 'textbox', 'textbox', 'textbox', 'textbox']);
+  async 'a first visit downloads each file once, and the console stays quiet'({ browser, folders }) {
+    const asked = [];
+    const server = await serve({ '/': folders.site }, (pathname, status) => asked.push(`${status} ${pathname}`));
+    try {
+      // Until the service worker is fetched, and a while for it to install: any file it
+      // downloads again shows.
+      const problems = await browser.visit(server.origin + '/', () => asked.includes('200 /sw.js'), 2500);
+      assert.deepEqual(problems, [], 'no console error or warning at load');
+      const downloads = asked.filter(entry => entry.startsWith('200 ')).map(entry => entry.slice(4)).sort();
+      const once = [...new Set(downloads)];
+      assert.deepEqual(downloads, once, `each file downloaded once: ${asked.join(', ')}`);
+      for (const file of ['/', '/kvotla.wasm', '/sw.js', '/manifest.webmanifest'])
+        assert.ok(downloads.includes(file), `${file} was downloaded: ${asked.join(', ')}`);
+    } finally {
+      await server.stop();
+    }
+  },
+
+  async 'the window hears each new result once, in passing, and says nothing for an error'({ browser, site, engine }) {
+    const tab = await open(browser, site.origin + '/');
+    assert.equal(await tab.evaluate(() => document.title), 'ДЕЛИТЕЛЬ ДРОБЕЙ!');
+    if (engine === 'chromium') {
+      const tree = await axTree(tab);
+      const has = (role, name) => tree.some(node => node.role === role && node.name === name);
+      for (const name of ['Числитель', 'Знаменатель', 'Числитель результата', 'Знаменатель результата'])
+        assert.ok(has('textbox', name), `a textbox named ${name}`);
+      const button = tree.find(node => node.role === 'button' && node.name === 'О программе');
+      assert.ok(button, 'the button named «О программе»');
+      assert.equal(button.description, 'Об авторе; пробел — посвящение');
+      assert.ok(has('heading', 'ДЕЛИТЕЛЬ ДРОБЕЙ!'), 'the caption as a heading');
+      // The bars are drawing, not content: nothing but the controls, the caption and the region.
+      const roles = tree.map(node => node.role).filter(role => !['RootWebArea', 'WebArea', 'generic', 'none', 'StaticText', 'InlineTextBox'].includes(role));
+      assert.deepEqual(roles.sort(), ['button', 'heading', 'status', 'textbox', 'textbox', 'textbox', 'textbox']);
+    }
 
     // Every text the live region is given, as a screen reader is told of it.
-    await page.evaluate(() => {
+    await tab.evaluate(() => {
       window.heard = [];
-      new MutationObserver(() => window.heard.push(document.querySelector('[aria-live="polite"]').textContent))
-        .observe(document.querySelector('[aria-live="polite"]'), { childList: true, subtree: true, characterData: true });
+      const region = document.querySelector('[aria-live="polite"]');
+      new MutationObserver(() => window.heard.push(region.textContent))
+        .observe(region, { childList: true, subtree: true, characterData: true });
     });
-    const liveRegion = async () => (await axTree(page)).find(node => node.role === 'status');
-    await page.keyboard.type('6');
-    await page.keyboard.press('Tab');
-    await page.keyboard.type('8');
-    assert.equal(await state(page), '6/8 = 3/4');
-    assert.equal((await liveRegion()).text, 'результат: 3 / 4');
-    await page.keyboard.press('Shift+Home');
-    await page.keyboard.type('3');
-    assert.equal((await liveRegion()).text, 'результат: 2');
-    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Знаменатель',
-                 'announced in passing: the focus stays');
+    await tab.type('6');
+    await tab.press('Tab');
+    await tab.type('8');
+    assert.equal(await state(tab), '6/8 = 3/4');
+    await tab.press('Shift+Home');
+    await tab.type('3');
+    assert.equal(await focusedName(tab), 'Знаменатель', 'announced in passing: the focus stays');
+    if (engine === 'chromium')
+      assert.equal((await axTree(tab)).find(node => node.role === 'status').text, 'результат: 2');
     // An error's box says what happened; the resets after it announce nothing.
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.type('x');
-    const box = await page.waitForSelector('dialog[open]');
-    const boxNode = (await axTree(page)).find(node => node.role === 'dialog');
-    assert.equal(boxNode && boxNode.name, 'Kvotla');
-    assert.equal(await box.$eval('.vcl-box-text', element => element.textContent), kNotUnderstood);
-    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'OK', 'OK has the focus');
-    await page.keyboard.press('Enter');
-    assert.deepEqual(await closeBoxes(page), []);
-    assert.equal(await state(page), '1/1 = 1');
-    assert.deepEqual(await page.evaluate(() => window.heard), ['результат: 3', 'результат: 3 / 4', 'результат: 2']);
-    await context.close();
+    await tab.press('Shift+Tab');
+    await tab.type('x');
+    await tab.waitFor(() => !!document.querySelector('dialog[open]'));
+    if (engine === 'chromium') {
+      const boxNode = (await axTree(tab)).find(node => node.role === 'dialog');
+      assert.equal(boxNode && boxNode.name, 'Kvotla');
+    }
+    assert.equal(await focusedName(tab), 'OK', 'OK has the focus');
+    assert.deepEqual(await closeBoxes(tab), [kNotUnderstood]);
+    assert.equal(await state(tab), '1/1 = 1');
+    assert.deepEqual(await tab.evaluate(() => window.heard), ['результат: 3', 'результат: 3 / 4', 'результат: 2']);
+    await tab.close();
+    return tab.problems;
   },
 
-  async 'the error path shows its boxes nested, in order, and leaves the inputs reset'({ browser, site, problems }) {
-    const { context, page } = await open(browser, site.origin + '/', problems);
-    await page.keyboard.press('Tab');
-    await page.keyboard.type('0');
-    assert.deepEqual(await closeBoxes(page), [kDivisionByZero]);
-    assert.equal(await state(page), '1/0 = 1/2', 'the window keeps what it showed');
-    await page.keyboard.press('Shift+Tab');
-    await page.keyboard.type('a');
+  async 'Tab and Shift+Tab keep the focus on a box\'s OK, and Enter then closes it'({ browser, site }) {
+    const tab = await open(browser, site.origin + '/');
+    await tab.click(...await middleOf(tab, 'button[aria-label="О программе"]'));
+    await tab.waitFor(() => !!document.querySelector('dialog[open]'));
+    for (const key of ['Shift+Tab', 'Tab', 'Shift+Tab']) {
+      await tab.press(key);
+      assert.equal(await focusedName(tab), 'OK', `after ${key}`);
+    }
+    assert.deepEqual(await closeBoxes(tab), [kAbout]);
+    assert.equal(await focusedName(tab), 'О программе', 'the focus goes back to «?»');
+    // Round the window: from the numerator back to «?», and on to the numerator again.
+    await tab.press('Shift+Tab');
+    assert.equal(await focusedName(tab), 'Числитель результата');
+    await tab.press('Tab');
+    await tab.press('Tab');
+    assert.equal(await focusedName(tab), 'Числитель');
+    await tab.press('Shift+Tab');
+    assert.equal(await focusedName(tab), 'О программе');
+    await tab.close();
+    return tab.problems;
+  },
+
+  async 'the error path shows its boxes nested, in order, and leaves the inputs reset'({ browser, site }) {
+    const tab = await open(browser, site.origin + '/');
+    await tab.press('Tab');
+    await tab.type('0');
+    assert.deepEqual(await closeBoxes(tab), [kDivisionByZero]);
+    assert.equal(await state(tab), '1/0 = 1/2', 'the window keeps what it showed');
+    await tab.press('Shift+Tab');
+    await tab.type('a');
     // The unreadable numerator is put back to 1, over the zero denominator: the division is
     // reported again, inside that change, before the denominator is put back too.
-    assert.deepEqual(await closeBoxes(page), [kNotUnderstood, kDivisionByZero]);
-    assert.equal(await state(page), '1/1 = 1');
+    assert.deepEqual(await closeBoxes(tab), [kNotUnderstood, kDivisionByZero]);
+    assert.equal(await state(tab), '1/1 = 1');
     // The caret is back where the user typed, nothing selected.
-    assert.deepEqual(await page.evaluate(() => [document.activeElement.getAttribute('aria-label'),
-                                                document.activeElement.selectionStart, document.activeElement.selectionEnd]),
+    assert.deepEqual(await tab.evaluate(() => [document.activeElement.getAttribute('aria-label'),
+                                               document.activeElement.selectionStart, document.activeElement.selectionEnd]),
                      ['Числитель', 1, 1]);
-    await context.close();
+    await tab.close();
+    return tab.problems;
   },
 
-  async 'a paste of 40,000 characters and a thousand keystrokes leave memory and the page flat'({ browser, site, problems }) {
-    const { context, page } = await open(browser, site.origin + '/', problems);
-    await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
-    await page.evaluate(text => navigator.clipboard.writeText(text), ' '.repeat(40000) + '7');
-    await page.keyboard.press('Control+KeyV');
-    assert.deepEqual(await closeBoxes(page), []);
-    assert.equal(await page.evaluate(() => document.activeElement.value.length), 40001);
-    assert.ok((await state(page)) === ' '.repeat(40000) + '7/2 = 7/2', 'the long numerator is read whole');
+  async 'a paste of 40,000 characters and a thousand keystrokes leave memory and the page flat'({ browser, site, engine }) {
+    const tab = await open(browser, site.origin + '/');
+    await tab.clipboard(' '.repeat(40000) + '7');
+    await tab.press('Control+KeyV');
+    await tab.waitFor(() => document.activeElement.value.length === 40001, null, 10000);
+    assert.deepEqual(await closeBoxes(tab), []);
+    assert.ok((await state(tab)) === ' '.repeat(40000) + '7/2 = 7/2', 'the long numerator is read whole');
 
-    const session = await context.newCDPSession(page);
-    await session.send('Performance.enable');
+    // The page's own count of its elements and the program's memory, in every engine; the
+    // script heap where the engine tells it (Chromium).
     const measure = async () => {
+      const page = await tab.evaluate(() => ({ nodes: document.getElementsByTagName('*').length, wasm: HEAP8.length }));
+      if (engine !== 'chromium') return page;
+      const session = await tab.page.context().newCDPSession(tab.page);
+      await session.send('Performance.enable');
       await session.send('HeapProfiler.collectGarbage');
       const { metrics } = await session.send('Performance.getMetrics');
+      await session.detach();
       const metric = name => metrics.find(m => m.name === name).value;
-      return { nodes: metric('Nodes'), heap: metric('JSHeapUsedSize'), wasm: await page.evaluate(() => HEAP8.length) };
+      return { ...page, domNodes: metric('Nodes'), heap: metric('JSHeapUsedSize') };
     };
-    await page.keyboard.press('Tab');
-    await page.keyboard.press('End');
+    await tab.press('Tab');
+    await tab.press('End');
     const typeRound = async count => {
       for (let i = 0; i < count; ++i) {
-        await page.keyboard.type(String(1 + (i % 9)));
-        await page.keyboard.press('Backspace');
+        await tab.type(String(1 + (i % 9)));
+        await tab.press('Backspace');
       }
     };
     await typeRound(50); // everything made once is made
     const before = await measure();
     await typeRound(500); // a thousand keystrokes
     const after = await measure();
-    assert.ok((await state(page)) === ' '.repeat(40000) + '7/2 = 7/2', 'the window shows 7/2 again');
-    assert.equal(after.nodes, before.nodes, 'the page holds as many DOM nodes');
+    assert.ok((await state(tab)) === ' '.repeat(40000) + '7/2 = 7/2', 'the window shows 7/2 again');
+    assert.equal(after.nodes, before.nodes, 'the page holds as many elements');
     assert.equal(after.wasm, before.wasm, 'the program\'s memory did not grow');
-    assert.ok(after.heap < before.heap * 1.1 + 256 * 1024, `the script heap stays flat: ${before.heap} -> ${after.heap} bytes`);
-    console.log(`   memory: DOM nodes ${before.nodes} -> ${after.nodes}, JS heap ${before.heap} -> ${after.heap} B, wasm ${before.wasm} -> ${after.wasm} B`);
-    await context.close();
+    if (engine === 'chromium') {
+      assert.equal(after.domNodes, before.domNodes, 'the page holds as many DOM nodes');
+      assert.ok(after.heap < before.heap * 1.1 + 256 * 1024, `the script heap stays flat: ${before.heap} -> ${after.heap} bytes`);
+    }
+    console.log(`   memory: elements ${before.nodes} -> ${after.nodes}, wasm ${before.wasm} -> ${after.wasm} B` +
+                (engine === 'chromium' ? `, DOM nodes ${before.domNodes} -> ${after.domNodes}, JS heap ${before.heap} -> ${after.heap} B` : ''));
+    await tab.close();
+    return tab.problems;
   },
 
-  async 'the site works offline after its first visit'({ browser, problems, folders }) {
+  async 'the site works offline after its first visit'({ browser, folders }) {
     const server = await serve({ '/': folders.site });
-    const { context, page } = await open(browser, server.origin + '/', problems);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    const tab = await open(browser, server.origin + '/');
+    await tab.waitFor(() => navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null), null, 15000);
     await server.stop();
-    await page.reload();
-    await windowReady(page);
-    await page.keyboard.type('6');
-    assert.equal(await state(page), '6/2 = 3');
-    await context.close();
+    await tab.goto(server.origin + '/');
+    await windowReady(tab);
+    await tab.type('6');
+    assert.equal(await state(tab), '6/2 = 3');
+    await tab.close();
+    return tab.problems;
   },
 
-  async 'kvotla.html works opened from a file'({ browser, problems, folders }) {
-    const { context, page } = await open(browser, 'file://' + path.resolve(folders.singleFile), problems);
-    assert.equal(await page.title(), 'ДЕЛИТЕЛЬ ДРОБЕЙ!');
-    await page.keyboard.type('6');
-    await page.keyboard.press('Tab');
-    await page.keyboard.type('8');
-    assert.equal(await state(page), '6/8 = 3/4');
-    await context.close();
+  async 'kvotla.html works opened from a file'({ browser, folders }) {
+    const tab = await open(browser, 'file://' + path.resolve(folders.singleFile));
+    assert.equal(await tab.evaluate(() => document.title), 'ДЕЛИТЕЛЬ ДРОБЕЙ!');
+    await tab.type('6');
+    await tab.press('Tab');
+    await tab.type('8');
+    assert.equal(await state(tab), '6/8 = 3/4');
+    await tab.close();
+    return tab.problems;
   },
 
-  async 'on a phone the window fills the width and works by touch'({ browser, site, problems }) {
-    const { context, page } = await open(browser, site.origin + '/', problems, {
-      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-    const width = await page.evaluate(() => document.querySelector('.vcl-window').getBoundingClientRect().width);
-    assert.ok(width > 380 && width <= 390, `the window is ${width} px wide on a 390 px screen`);
-    const tap = async selector => {
-      const box = await page.locator(selector).boundingBox();
-      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-    };
-    await tap('input[aria-label="Знаменатель"]');
-    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Знаменатель');
-    await page.keyboard.press('End');
-    await page.keyboard.type('4');
-    assert.equal(await state(page), '1/24 = 1/24');
-    await tap('button[aria-label="О программе"]');
-    await page.waitForSelector('dialog[open]');
-    await tap('dialog[open] button');
-    await page.waitForFunction(() => !document.querySelector('dialog'));
-    await context.close();
+  async 'on a phone the window fills the width, and every point computed from it hits'({ browser, site }) {
+    const tab = await open(browser, site.origin + '/', { width: 390, height: 844, touch: true });
+    // (WebKit's MiniBrowser keeps its window wider than a phone: its viewport is what counts.)
+    const [width, screen] = await tab.evaluate(() => [document.querySelector('.vcl-window').getBoundingClientRect().width, innerWidth]);
+    assert.ok(screen < 2 * 314, `a narrow screen: ${screen} px`);
+    assert.ok(width > screen - 2 && width <= screen, `the window is ${width} px wide on a ${screen} px screen`);
+    // What the point computed from an element's rectangle hits is that element.
+    for (const name of ['Числитель', 'Знаменатель', 'Знаменатель результата', 'Числитель результата', 'О программе']) {
+      const selector = `[aria-label="${name}"]`;
+      const [x, y] = await middleOf(tab, selector);
+      assert.equal(await tab.evaluate((px, py) => { const hit = document.elementFromPoint(px, py); return hit && hit.getAttribute('aria-label'); }, x, y),
+                   name, `the middle of ${name}'s rectangle is on it`);
+    }
+    await tab.tap(...await middleOf(tab, 'input[aria-label="Знаменатель"]'));
+    assert.equal(await focusedName(tab), 'Знаменатель');
+    await tab.press('End');
+    await tab.type('4');
+    assert.equal(await state(tab), '1/24 = 1/24');
+    await tab.tap(...await middleOf(tab, 'button[aria-label="О программе"]'));
+    await tab.waitFor(() => !!document.querySelector('dialog[open]'));
+    await tab.tap(...await middleOf(tab, 'dialog[open] button'));
+    await tab.waitFor(() => !document.querySelector('dialog'));
+    await tab.close();
+    return tab.problems;
+  },
+
+  async 'a program that does not arrive, or arrives damaged, is said in place of the window'({ browser }, folders) {
+    const cases = [
+      ['gone', bytes => null, 'Kvotla не загрузилась: нет связи с сервером. Обновите страницу, когда связь появится.'],
+      ['damaged', bytes => bytes.subarray(0, bytes.length >> 1), 'Kvotla не загрузилась: файл программы повреждён. Обновите страницу.'],
+    ];
+    for (const [what, damage, said] of cases) {
+      const copy = damagedSite(folders.site, damage);
+      const server = await serve({ '/': copy });
+      try {
+        const tab = await openTab(browser);
+        await tab.goto(server.origin + '/');
+        assert.deepEqual(await cannotRunText(tab), { text: said, windowShown: false }, what);
+        await tab.close();
+      } finally {
+        await server.stop();
+        fs.rmSync(copy, { recursive: true, force: true });
+      }
+    }
+  },
+};
+
+// Browsers that cannot run the program at all, in the engines whose driver can make one.
+const withoutChecks = {
+  async 'a browser with script switched off says so in place of the window'({ engine, site }) {
+    const browser = await launch(engine, { script: false });
+    try {
+      const tab = await browser.open();
+      await tab.goto(site.origin + '/');
+      // Script is off in the page; the driver still reads it.
+      const text = await tab.evaluate(() => document.body.innerText.trim());
+      assert.equal(text, 'Kvotla работает в браузере с включённым JavaScript: включите его для этой страницы и обновите её.');
+      await tab.close();
+    } finally {
+      await browser.close();
+    }
+  },
+
+  async 'a browser without WebAssembly says so in place of the window'({ engine, site }) {
+    const browser = await launch(engine, { webassembly: false });
+    try {
+      const tab = await browser.open();
+      await tab.goto(site.origin + '/');
+      assert.deepEqual(await cannotRunText(tab), {
+        text: 'Kvotla не может работать в этом браузере: он не выполняет WebAssembly. Откройте страницу в современном браузере.',
+        windowShown: false });
+      await tab.close();
+    } finally {
+      await browser.close();
+    }
   },
 };
 
 async function main() {
-  const [siteFolder, singleFile] = process.argv.slice(2);
-  if (!siteFolder || !singleFile) {
-    console.error('usage: node site_test.cjs <site folder> <kvotla.html>');
+  const [engine, siteFolder, singleFile] = process.argv.slice(2);
+  if (!engine || !siteFolder || !singleFile) {
+    console.error('usage: node site_test.cjs <engine> <site folder> <kvotla.html>');
     return 2;
   }
   const folders = { site: siteFolder, singleFile };
   const site = await serve({ '/': siteFolder });
-  const browser = await launch();
-  let failed = 0;
+  let browser;
   try {
-    for (const [name, check] of Object.entries(checks)) {
-      const problems = [];
-      try {
-        await check({ browser, site, problems, folders });
-        assert.deepEqual(problems, [], 'the console stays quiet');
-        console.log(`ok   ${name}`);
-      } catch (error) {
-        failed += 1;
-        console.log(`FAIL ${name}\n${error.stack || error}`);
-        if (problems.length) console.log(`console:\n  ${problems.join('\n  ')}`);
-      }
+    browser = await launch(engine);
+  } catch (error) {
+    console.log(error.message);
+    await site.stop();
+    return 1;
+  }
+  let failed = 0;
+  let passed = 0;
+  const run = async (name, check) => {
+    try {
+      const problems = await check();
+      assert.deepEqual(problems || [], [], 'the console stays quiet');
+      console.log(`ok   ${name}`);
+      passed += 1;
+    } catch (error) {
+      failed += 1;
+      console.log(`FAIL ${name}\n${error.stack || error}`);
     }
+    for (const tab of openTabs) await tab.close().catch(() => {});
+  };
+  try {
+    for (const [name, check] of Object.entries(checks)) await run(name, () => check({ browser, site, folders, engine }, folders));
   } finally {
     await browser.close();
-    await site.stop();
   }
+  const offered = { chromium: ['script'], firefox: ['script', 'WebAssembly'], webkit: [] }[engine];
+  for (const [name, check] of Object.entries(withoutChecks)) {
+    const what = name.includes('script') ? 'script' : 'WebAssembly';
+    if (offered.includes(what)) await run(name, () => check({ engine, site }));
+    else console.log(`--   ${name}: not in ${engine}, whose driver cannot switch ${what} off`);
+  }
+  await site.stop();
+  console.log(`${engine}: ${passed} passed, ${failed} failed`);
   return failed === 0 ? 0 : 1;
 }
 
