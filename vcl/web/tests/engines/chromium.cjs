@@ -3,8 +3,8 @@
 'use strict';
 const fs = require('node:fs');
 const { chromium } = require('playwright-core');
-const { call, visitInTab } = require('../browsers.cjs');
-const { pixelOf } = require('./png.cjs');
+const { visitInTab } = require('../browsers.cjs');
+const { pageTab } = require('./page_tab.cjs');
 
 function executable() {
   const candidate = process.env.KVOTLA_CHROMIUM || '/usr/bin/chromium';
@@ -39,29 +39,14 @@ async function launch(options = {}) {
       });
       page.on('pageerror', error => problems.push(`page error: ${error.message}`));
       page.on('crash', () => problems.push('the page crashed'));
-      const tab = {
-        problems,
+      return {
+        ...pageTab(page, context, { touch, problems }),
         page, // the engine's own, for what only Chromium tells (its accessibility tree)
         goto: url => page.goto(url),
-        evaluate: (fn, ...args) => page.evaluate(call(fn, args)),
         // A function, not a source: the page's policy forbids evaluating strings in it.
         waitFor: (fn, arg, ms = 10000) => page.waitForFunction(fn, arg, { timeout: ms }),
-        type: text => page.keyboard.type(text),
         press: key => page.keyboard.press(key),
-        click: (x, y) => page.mouse.click(x, y),
-        tap: (x, y) => touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y),
-        clipboard: text => page.evaluate(t => navigator.clipboard.writeText(t), text),
-        pixel: async (x, y) => pixelOf(await page.screenshot({ clip: { x: Math.floor(x), y: Math.floor(y), width: 1, height: 1 } }), 0, 0),
-        async refocus() {
-          const other = await context.newPage();
-          await other.bringToFront();
-          await page.bringToFront();
-          await other.close();
-          return page.evaluate(() => document.hasFocus() && document.visibilityState === 'visible');
-        },
-        close: () => context.close(),
       };
-      return tab;
     },
     visit: (url, until, settle) => visitInTab(chromiumBrowser, url, until, settle),
     close: () => browser.close(),

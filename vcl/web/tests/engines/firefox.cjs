@@ -5,8 +5,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { call, poll, visitInTab } = require('../browsers.cjs');
-const { pixelOf } = require('./png.cjs');
+const { poll, visitInTab } = require('../browsers.cjs');
+const { pageTab } = require('./page_tab.cjs');
 const { chordValues } = require('./webdriver_keys.cjs');
 
 // options.script false: a browser with script switched off; options.webassembly false: one
@@ -39,30 +39,15 @@ async function launch(options = {}) {
       });
       page.on('pageerror', error => problems.push(`page error: ${error.message}`));
       const tab = {
-        problems,
+        ...pageTab(page, context, { touch, problems }),
         goto: url => page.goto(url, { waitUntil: 'load' }),
-        evaluate: (fn, ...args) => page.evaluate(call(fn, args)),
         waitFor: (fn, arg, ms) => poll(tab, fn, arg, ms),
-        type: text => page.keyboard.type(text),
         // Named as WebDriver names them, which puppeteer hands on as they are.
         async press(key) {
           const values = chordValues(key);
           for (const value of values) await page.keyboard.down(value);
           for (const value of values.reverse()) await page.keyboard.up(value);
         },
-        click: (x, y) => page.mouse.click(x, y),
-        tap: (x, y) => touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y),
-        // A script may write the clipboard while the user is active; the driver's calls count.
-        clipboard: text => page.evaluate(t => navigator.clipboard.writeText(t), text),
-        pixel: async (x, y) => pixelOf(await page.screenshot({ clip: { x: Math.floor(x), y: Math.floor(y), width: 1, height: 1 } }), 0, 0),
-        async refocus() {
-          const other = await context.newPage();
-          await other.bringToFront();
-          await page.bringToFront();
-          await other.close();
-          return page.evaluate(() => document.hasFocus() && document.visibilityState === 'visible');
-        },
-        close: () => context.close(),
       };
       return tab;
     },
