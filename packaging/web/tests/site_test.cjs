@@ -316,14 +316,17 @@ const checks = {
     return tab.problems;
   },
 
-  async 'a program that does not arrive, or arrives damaged, is said in place of the window'({ browser }, folders) {
+  async 'a program that does not arrive, or arrives damaged, is said in place of the window'({ browser, folders }) {
+    const notLoaded = 'Kvotla не загрузилась: нет связи с сервером. Обновите страницу, когда связь появится.';
     const cases = [
-      ['gone', bytes => null, 'Kvotla не загрузилась: нет связи с сервером. Обновите страницу, когда связь появится.'],
-      ['damaged', bytes => bytes.subarray(0, bytes.length >> 1), 'Kvotla не загрузилась: файл программы повреждён. Обновите страницу.'],
+      // what, the site's WebAssembly changed (null: gone), paths the network loses, what is said
+      ['the network lost', bytes => bytes, ['/kvotla.wasm'], notLoaded],
+      ['not on the server', bytes => null, [], notLoaded],
+      ['damaged', bytes => bytes.subarray(0, bytes.length >> 1), [], 'Kvotla не загрузилась: файл программы повреждён. Обновите страницу.'],
     ];
-    for (const [what, damage, said] of cases) {
+    for (const [what, damage, unreachable, said] of cases) {
       const copy = damagedSite(folders.site, damage);
-      const server = await serve({ '/': copy });
+      const server = await serve({ '/': copy }, null, {}, unreachable);
       try {
         const tab = await openTab(browser);
         await tab.goto(server.origin + '/');
@@ -399,7 +402,7 @@ async function main() {
     for (const tab of openTabs) await tab.close().catch(() => {});
   };
   try {
-    for (const [name, check] of Object.entries(checks)) await run(name, () => check({ browser, site, folders, engine }, folders));
+    for (const [name, check] of Object.entries(checks)) await run(name, () => check({ browser, site, folders, engine }));
   } finally {
     await browser.close();
   }

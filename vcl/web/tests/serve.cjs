@@ -13,10 +13,15 @@ const kTypes = {
 
 // Serves the folders given ({'/': dir, '/other/': dir2}) on 127.0.0.1; nothing outside them.
 // onRequest, when given, is told each path asked for and the status answered; headers go with
-// every answer.
-async function serve(mounts, onRequest, headers = {}) {
+// every answer. A path in unreachable is answered as a lost network would: the connection
+// drops.
+async function serve(mounts, onRequest, headers = {}, unreachable = []) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
+    if (unreachable.includes(url.pathname)) {
+      request.socket.destroy();
+      return;
+    }
     let pathname = decodeURIComponent(url.pathname);
     if (pathname.endsWith('/')) pathname += 'index.html';
     const prefix = Object.keys(mounts).sort((a, b) => b.length - a.length).find(p => pathname.startsWith(p));
