@@ -144,11 +144,16 @@ async function launch(options = {}) {
         click: (x, y) => pointer('mouse', x, y),
         tap: (x, y) => pointer(touch ? 'touch' : 'mouse', x, y),
         // A script may not write WebKit's clipboard: it is set on the X server, as another
-        // program would, and served from there until the next.
+        // program would, and served from there until the next. xclip takes the clipboard only
+        // after it has gone to the background, so it is read back until it holds the text: a
+        // paste before then would paste what the last one served.
         async clipboard(text) {
-          // xclip stays behind to serve it: nothing of ours may wait on its output.
-          const result = spawnSync('xclip', ['-selection', 'clipboard', '-display', x.display], { input: text, stdio: ['pipe', 'ignore', 'ignore'] });
-          if (result.status !== 0) throw new Error(`xclip could not set the clipboard: ${result.error || `status ${result.status}`}`);
+          const xclip = args => spawnSync('xclip', ['-selection', 'clipboard', '-display', x.display, ...args],
+                                          { input: args.length ? undefined : text, stdio: ['pipe', args.length ? 'pipe' : 'ignore', 'ignore'],
+                                            maxBuffer: 64 * 1024 * 1024 });
+          const set = xclip([]); // stays behind to serve it: nothing of ours waits on its output
+          if (set.status !== 0) throw new Error(`xclip could not set the clipboard: ${set.error || `status ${set.status}`}`);
+          await until(() => { const held = xclip(['-o']); return held.status === 0 && held.stdout.toString() === text; }, 10000);
         },
         // A screenshot shows the frame before last: two frames are let through first.
         async pixel(x, y) {
