@@ -57,12 +57,16 @@ def main(site, single_file, source, description, caption, program_js, program_wa
                  + base64.b64encode(read(icon_32, 'rb')).decode('ascii') + '">')
     # Only directives every engine knows (WebKit reports any other as an error): what the page
     # loads besides its own script and icon comes from its own origin, through default-src.
-    csp = ("default-src 'self'; script-src 'self' '" + script_hash(program) + "' 'wasm-unsafe-eval'; "
-           "img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'none'")
+    # The WebAssembly is asked for from the page's head, before the program's script is read;
+    # the program takes that answer (page.js). (Not a preload: WebKit does not hand a preloaded
+    # response to the script's fetch, and downloads it again.)
+    early = "var kvotlaWasmFetch = fetch('kvotla.wasm', {credentials: 'same-origin'});"
+    csp = ("default-src 'self'; script-src 'self' '" + script_hash(early) + "' '" + script_hash(program) + "' "
+           "'wasm-unsafe-eval'; img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'none'")
     write(os.path.join(site, 'index.html'), fill(page, dict(common, **{
         'KVOTLA_WEB_CSP': csp,
-        # The program's script fetches its WebAssembly itself, at once (page.js).
-        'KVOTLA_WEB_LINKS': '<link rel="manifest" href="manifest.webmanifest">\n' + icon_link + '\n'
+        'KVOTLA_WEB_LINKS': '<script>' + early + '</script>\n'
+                            '<link rel="manifest" href="manifest.webmanifest">\n' + icon_link + '\n'
                             '<link rel="apple-touch-icon" href="icons/kvotla-192.png">',
         'KVOTLA_WEB_SCRIPTS': '<script>' + program + '</script>',
     })))

@@ -1,7 +1,7 @@
 // The site's own part of the page's script, run before the program's.
 //
-// The WebAssembly is fetched and compiled here, once: not by a preload beside it (WebKit does
-// not hand a preloaded response to the program's fetch, so it came twice), and as it arrives.
+// The WebAssembly is compiled here as it arrives, from the one fetch the page's head started
+// (kvotlaWasmFetch), or from a fetch of its own where the page has none.
 // A page that cannot run says so where the window would be, in the page's language: a browser
 // without WebAssembly, a program that did not arrive (no network on a first visit) or arrived
 // damaged, or one that stopped. (Without script, the page's <noscript> says it.)
@@ -34,7 +34,7 @@ Module['instantiateWasm'] = function(imports, receive) {
   var bytes = Module['wasmBinary']; // the one-file page carries its program
   var arrived = !!bytes; // past this, what fails is the program itself
   var compiled = bytes ? WebAssembly.instantiate(bytes, imports)
-    : fetch('kvotla.wasm', {credentials: 'same-origin'}).then(function(response) {
+    : (typeof kvotlaWasmFetch !== 'undefined' ? kvotlaWasmFetch : fetch('kvotla.wasm', {credentials: 'same-origin'})).then(function(response) {
         if (!response.ok) throw new Error('kvotla.wasm: HTTP ' + response.status);
         arrived = true;
         if (window.caches) kvotlaWasm = response.clone();
