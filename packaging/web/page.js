@@ -51,11 +51,12 @@ Module['instantiateWasm'] = function(imports, receive) {
 
 if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
   window.addEventListener('load', function() {
-    // What the page loaded is handed to the service worker (sw.js keeps it only if it is this
-    // build's), so that installing it downloads nothing again: the program as it arrived, the
-    // rest from the browser's cache.
+    // On a first visit, what the page loaded is handed to the service worker (sw.js keeps it
+    // only if it is this build's), so that installing it downloads nothing again: the program
+    // as it arrived, the rest from the browser's cache. A page the worker already serves has
+    // nothing to hand: its files are the worker's own.
     var handOver = function() {
-      if (!window.caches) return Promise.resolve();
+      if (!window.caches || navigator.serviceWorker.controller) return Promise.resolve();
       return caches.open('kvotla-handover').then(function(cache) {
         var wasm = kvotlaWasm;
         kvotlaWasm = null;
