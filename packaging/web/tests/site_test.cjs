@@ -1,5 +1,5 @@
 // The site as users get it, in one browser engine with the browser's own input:
-//   node site_test.cjs <engine> <site folder> <kvotla.html>
+//   node site_test.cjs <engine> <site folder> <kvotla.html> <the program's kvotla.js>
 // engine: chromium, firefox or webkit. Each check opens the page afresh and fails on any
 // console error or warning of its own (where the engine's driver can read the console: a
 // WebKit page's console is read by the first visit's check, in MiniBrowser itself).
@@ -8,6 +8,8 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const crypto = require('node:crypto');
 const { serve } = require(path.join(__dirname, '../../../vcl/web/tests/serve.cjs'));
 const { launch, until } = require(path.join(__dirname, '../../../vcl/web/tests/browsers.cjs'));
 
@@ -100,6 +102,24 @@ function damagedSite(site, damage) {
   else fs.writeFileSync(wasm, damaged);
   return copy;
 }
+
+// Another build of the site, as the next release would be: the same page described otherwise
+// and a WebAssembly that differs (a custom section more, which the program never reads), made
+// by the same script that makes the site.
+function nextBuild(folders) {
+  const made = fs.mkdtempSync(path.join(os.tmpdir(), 'kvotla-next-'));
+  const wasm = fs.readFileSync(path.join(folders.site, 'kvotla.wasm'));
+  const name = Buffer.from('kvotla-next'), payload = Buffer.from('the next build');
+  const section = Buffer.concat([Buffer.from([0, name.length + 1 + payload.length, name.length]), name, payload]);
+  fs.writeFileSync(path.join(made, 'kvotla.wasm'), Buffer.concat([wasm, section]));
+  const icons = ['32', '192', '512'].map(size => path.join(folders.site, 'icons', `kvotla-${size}.png`));
+  execFileSync('python3', [path.join(__dirname, '../make_site.py'), path.join(made, 'site'), path.join(made, 'kvotla.html'),
+                           path.join(__dirname, '..'), 'Kvotla, the next build', 'ДЕЛИТЕЛЬ ДРОБЕЙ!', folders.program,
+                           path.join(made, 'kvotla.wasm'), ...icons]);
+  return path.join(made, 'site');
+}
+
+const sha256 = file => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
 
 // What the page says in place of its window, once it has said it.
 async function cannotRunText(tab) {
@@ -279,6 +299,73 @@ const checks = {
     return tab.problems;
   },
 
+  async 'a visit again asks for nothing but the service worker; a new build arrives whole, the old cache goes'({ browser, folders }) {
+    const next = nextBuild(folders);
+    // One address, whose folder is switched from this build to the next, as a host updates.
+    const served = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'kvotla-served-')), 'site');
+    const switchTo = folder => {
+      fs.symlinkSync(path.resolve(folder), served + '.new');
+      fs.renameSync(served + '.new', served);
+    };
+    switchTo(folders.site);
+    const asked = [];
+    const server = await serve({ '/': served }, (pathname, status) => asked.push(`${status} ${pathname}`));
+    const description = tab => tab.evaluate(() => document.querySelector('meta[name="description"]').content);
+    // The caches the page's origin holds, and what the worker's serves as the page and the program.
+    const cached = tab => tab.evaluate(async () => {
+      const names = (await caches.keys()).sort();
+      const digest = async response => response ? Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer())),
+                                                             byte => byte.toString(16).padStart(2, '0')).join('') : null;
+      const held = {};
+      for (const name of names) {
+        const cache = await caches.open(name);
+        held[name] = { page: await digest(await cache.match('./')), wasm: await digest(await cache.match('kvotla.wasm')) };
+      }
+      return held;
+    });
+    try {
+      const tab = await open(browser, server.origin + '/');
+      const before = await description(tab);
+      await tab.waitFor(() => navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null), null, 15000);
+      const thisBuild = { page: sha256(path.join(folders.site, 'index.html')), wasm: sha256(path.join(folders.site, 'kvotla.wasm')) };
+      assert.deepEqual(Object.values(await cached(tab)), [thisBuild], 'the first visit keeps this build whole');
+
+      asked.length = 0;
+      await tab.goto(server.origin + '/');
+      await windowReady(tab);
+      await new Promise(resolve => setTimeout(resolve, 1000));
+      assert.deepEqual(asked.filter(entry => !entry.endsWith(' /sw.js')), [], `a visit again asks for the service worker alone: ${asked.join(', ')}`);
+
+      switchTo(next);
+      const nextBuildFiles = { page: sha256(path.join(next, 'index.html')), wasm: sha256(path.join(next, 'kvotla.wasm')) };
+      // The visit after the update still gets a whole build (this one, from the cache, while the
+      // next one installs), and the next one is there by the visit after.
+      await tab.goto(server.origin + '/');
+      await windowReady(tab);
+      assert.equal(await description(tab), before, 'the visit after the update is served this build whole, from the cache');
+      let held = {};
+      for (let i = 0; i < 100; ++i) {
+        held = await cached(tab);
+        if (Object.keys(held).length === 1 && Object.values(held)[0].page === nextBuildFiles.page) break;
+        await new Promise(resolve => setTimeout(resolve, 100));
+      }
+      assert.deepEqual(Object.values(held), [nextBuildFiles], 'the next build is kept whole, and the old cache is gone');
+      await tab.goto(server.origin + '/');
+      await windowReady(tab);
+      assert.equal(await description(tab), 'Kvotla, the next build', 'the visit after that opens the next build');
+      await tab.type('6');
+      await tab.press('Tab');
+      await tab.type('8');
+      assert.equal(await state(tab), '6/8 = 3/4');
+      await tab.close();
+      return tab.problems;
+    } finally {
+      await server.stop();
+      fs.rmSync(path.dirname(served), { recursive: true, force: true });
+      fs.rmSync(path.dirname(next), { recursive: true, force: true });
+    }
+  },
+
   async 'kvotla.html works opened from a file'({ browser, folders }) {
     const tab = await open(browser, 'file://' + path.resolve(folders.singleFile));
     assert.equal(await tab.evaluate(() => document.title), 'ДЕЛИТЕЛЬ ДРОБЕЙ!');
@@ -372,12 +459,12 @@ const withoutChecks = {
 };
 
 async function main() {
-  const [engine, siteFolder, singleFile] = process.argv.slice(2);
-  if (!engine || !siteFolder || !singleFile) {
-    console.error('usage: node site_test.cjs <engine> <site folder> <kvotla.html>');
+  const [engine, siteFolder, singleFile, program] = process.argv.slice(2);
+  if (!engine || !siteFolder || !singleFile || !program) {
+    console.error('usage: node site_test.cjs <engine> <site folder> <kvotla.html> <kvotla.js>');
     return 2;
   }
-  const folders = { site: siteFolder, singleFile };
+  const folders = { site: siteFolder, singleFile, program };
   const site = await serve({ '/': siteFolder });
   let browser;
   try {
