@@ -47,7 +47,9 @@ def walk(node, depth=0, found=None):
 
 
 def find_document(pid, deadline=20.0):
-    """The page's document in the application with that process (or its children)."""
+    """The page's document in the application with that process (or its children), once the
+    window is in it: the page's title names the document before the program has made the
+    window."""
     end = time.monotonic() + deadline
     while time.monotonic() < end:
         desktop = Atspi.get_desktop(0)
@@ -56,7 +58,8 @@ def find_document(pid, deadline=20.0):
                 if app.get_process_id() != pid and app.get_name() not in ("Firefox", "MiniBrowser", "Chromium"):
                     continue
                 for _, node in walk(app):
-                    if node.get_role() == Atspi.Role.DOCUMENT_WEB and node.get_name() == CAPTION:
+                    if node.get_role() == Atspi.Role.DOCUMENT_WEB and node.get_name() == CAPTION and any(
+                            inner.get_role() == Atspi.Role.PUSH_BUTTON for _, inner in walk(node)):
                         return node
             except GLib.Error:
                 continue
@@ -109,7 +112,7 @@ def enter_numerator(tree):
 def main():
     pid = int(sys.argv[1])
     document = find_document(pid)
-    check(document is not None, "the page's document is on the accessibility bus, named by its caption")
+    check(document is not None, "the page's document is on the accessibility bus, named by its caption, with the window in it")
     if document is None:
         return 1
     tree = walk(document)

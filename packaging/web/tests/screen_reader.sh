@@ -113,13 +113,24 @@ start_orca "$here/orca-customizations.py"
 said() { grep -F "SPEECH OUTPUT: '" "$orca_log" 2>/dev/null; }
 mark() { said | wc -l; }
 heard() { said | tail -n +"$(($1 + 1))" | grep -qF "$2"; }
-wait_heard() {
-  for _ in $(seq 300); do heard "$1" "$2" && return 0; sleep 0.05; done
+wait_heard() { # MARK TEXT [TRIES of 50 ms, 300 unless told]
+  for _ in $(seq "${3:-300}"); do heard "$1" "$2" && return 0; sleep 0.05; done
   return 1
 }
 start_browser
-/usr/bin/python3 "$here/accessibility.py" "$browser_pid" --enter >/dev/null || fail "the numerator could not be reached in $engine"
-wait_heard 0 "Числитель" || fail "Orca never announced the numerator's box"
+# Into the numerator as a screen reader's user gets there: Tab and back, until Orca is in focus
+# mode. (While it still reads the page in browse mode, a digit is a command of its own; the
+# page's own focus at load may or may not take Orca there, depending on when the load ends.)
+for _ in 1 2 3 4 5 6; do
+  wait_heard 0 "Focus mode" 40 && break
+  xdotool key Tab
+  xdotool key shift+Tab
+done
+heard 0 "Focus mode" || fail "Orca did not go into focus mode in the page"
+at=$(mark)
+xdotool key Tab
+xdotool key shift+Tab
+wait_heard "$at" "Числитель" || fail "Orca never announced the numerator's box"
 at=$(mark)
 xdotool type --delay 80 6
 wait_heard "$at" "результат: 3" || fail "Orca did not speak the whole result 3"
