@@ -253,13 +253,22 @@ const checks = {
     const measure = async () => {
       const page = await tab.evaluate(() => ({ nodes: document.getElementsByTagName('*').length, wasm: HEAP8.length }));
       if (engine !== 'chromium') return page;
+      // Chromium counts a node until its memory is swept, which follows a collection by a
+      // while: the count is read until two readings a tenth of a second apart agree.
       const session = await tab.page.context().newCDPSession(tab.page);
       await session.send('Performance.enable');
-      await session.send('HeapProfiler.collectGarbage');
-      const { metrics } = await session.send('Performance.getMetrics');
+      let reading = null;
+      for (let i = 0; i < 20; ++i) {
+        await session.send('HeapProfiler.collectGarbage');
+        const { metrics } = await session.send('Performance.getMetrics');
+        const metric = name => metrics.find(m => m.name === name).value;
+        const next = { domNodes: metric('Nodes'), heap: metric('JSHeapUsedSize') };
+        if (reading && reading.domNodes === next.domNodes) break;
+        reading = next;
+        await new Promise(resolve => setTimeout(resolve, 100));
+      }
       await session.detach();
-      const metric = name => metrics.find(m => m.name === name).value;
-      return { ...page, domNodes: metric('Nodes'), heap: metric('JSHeapUsedSize') };
+      return { ...page, ...reading };
     };
     await tab.press('Tab');
     await tab.press('End');
