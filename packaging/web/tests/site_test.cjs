@@ -11,7 +11,7 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const crypto = require('node:crypto');
 const { serve } = require(path.join(__dirname, '../../../vcl/web/tests/serve.cjs'));
-const { launch, until } = require(path.join(__dirname, '../../../vcl/web/tests/browsers.cjs'));
+const { launch } = require(path.join(__dirname, '../../../vcl/web/tests/browsers.cjs'));
 
 const kNotUnderstood = 'Я воощето ни понял!!';
 const kDivisionByZero = 'Division by zero.';
@@ -48,6 +48,14 @@ function state(tab) {
     return `${value('Числитель').value}/${value('Знаменатель').value} = ` +
            (whole ? value('Числитель результата').value : `${value('Числитель результата').value}/${value('Знаменатель результата').value}`);
   });
+}
+
+// 6, Tab, 8 typed into a window that has just taken keys: it shows 3/4.
+async function typeSixOverEight(tab) {
+  await tab.type('6');
+  await tab.press('Tab');
+  await tab.type('8');
+  assert.equal(await state(tab), '6/8 = 3/4');
 }
 
 const focusedName = tab => tab.evaluate(() => document.activeElement && (document.activeElement.getAttribute('aria-label') || document.activeElement.textContent));
@@ -173,10 +181,7 @@ const checks = {
       new MutationObserver(() => window.heard.push(region.textContent))
         .observe(region, { childList: true, subtree: true, characterData: true });
     });
-    await tab.type('6');
-    await tab.press('Tab');
-    await tab.type('8');
-    assert.equal(await state(tab), '6/8 = 3/4');
+    await typeSixOverEight(tab);
     await tab.press('Shift+Home');
     await tab.type('3');
     assert.equal(await focusedName(tab), 'Знаменатель', 'announced in passing: the focus stays');
@@ -362,10 +367,7 @@ const checks = {
       await tab.goto(server.origin + '/');
       await windowReady(tab);
       assert.equal(await description(tab), 'Kvotla, the next build', 'the visit after that opens the next build');
-      await tab.type('6');
-      await tab.press('Tab');
-      await tab.type('8');
-      assert.equal(await state(tab), '6/8 = 3/4');
+      await typeSixOverEight(tab);
       await tab.close();
       return tab.problems;
     } finally {
@@ -378,10 +380,7 @@ const checks = {
   async 'kvotla.html works opened from a file'({ browser, folders }) {
     const tab = await open(browser, 'file://' + path.resolve(folders.singleFile));
     assert.equal(await tab.evaluate(() => document.title), 'ДЕЛИТЕЛЬ ДРОБЕЙ!');
-    await tab.type('6');
-    await tab.press('Tab');
-    await tab.type('8');
-    assert.equal(await state(tab), '6/8 = 3/4');
+    await typeSixOverEight(tab);
     await tab.close();
     return tab.problems;
   },
