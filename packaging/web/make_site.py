@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Makes Kvotla's site and its one-file page from the built program.
 
-    make_site.py SITE SINGLE_FILE SOURCE_DIR DESCRIPTION CAPTION PROGRAM.js PROGRAM.wasm ICON-32 ICON-192 ICON-512
+    make_site.py SITE SINGLE_FILE SOURCE_DIR DESCRIPTION CAPTION PROGRAM.js PROGRAM.wasm WINDOW.json INPUT.js
+                 ICON-32 ICON-192 ICON-512
 
+Both pages carry the window as the program makes it (WINDOW.json, from prerender.cjs), shown
+in their first paint and taking input from then on (INPUT.js, the layer's input, runs right
+after it); the program takes the window over when it runs.
 SITE gets index.html (with the program's script in it: a request fewer before the window is up),
 the program's WebAssembly (kvotla.wasm), the web app manifest, the icons and a service worker
 whose cache is named by a fingerprint of everything it keeps. SINGLE_FILE is one HTML file
 holding all of it (the WebAssembly in base64) that works when opened from disk. Neither page
-runs an inline script that its Content-Security-Policy does not name by its hash.
+runs an inline script or style that its Content-Security-Policy does not name by its hash.
 """
 import base64
 import hashlib
+import json
 import os
 import shutil
 import sys
@@ -32,15 +37,25 @@ def write(path, content):
         f.write(content)
 
 
-def script_hash(script):
-    """How a Content-Security-Policy names an inline script."""
-    return 'sha256-' + base64.b64encode(hashlib.sha256(script.encode('utf-8')).digest()).decode('ascii')
+def inline_hash(text):
+    """How a Content-Security-Policy names an inline script or style."""
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode('utf-8')).digest()).decode('ascii') + "'"
 
 
-def main(site, single_file, source, description, caption, program_js, program_wasm, *icons):
+# Without script the window cannot work: the page's <noscript> hides it and says why.
+NOSCRIPT_STYLE = '.vcl-window{display:none}'
+
+
+def main(site, single_file, source, description, caption, program_js, program_wasm, window_json, input_js, *icons):
     icon_32, icon_192, icon_512 = icons
     page = read(os.path.join(source, 'index.html.in'))
-    common = {'PROJECT_DESCRIPTION': description, 'KVOTLA_WEB_CAPTION': caption}
+    window = json.loads(read(window_json))
+    window_input = read(input_js) + 'VclInput.windowShown();\n'
+    styles = inline_hash(window['style']) + ' ' + inline_hash(NOSCRIPT_STYLE)
+    common = {'PROJECT_DESCRIPTION': description, 'KVOTLA_WEB_CAPTION': caption,
+              'KVOTLA_WEB_STYLE': '<style id="vcl-style">' + window['style'] + '</style>',
+              'KVOTLA_WEB_NOSCRIPT_STYLE': NOSCRIPT_STYLE,
+              'KVOTLA_WEB_WINDOW': window['window'] + '\n<script>' + window_input + '</script>'}
 
     # The site.
     shutil.rmtree(site, ignore_errors=True)
@@ -61,8 +76,9 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     # the program takes that answer (page.js). (Not a preload: WebKit does not hand a preloaded
     # response to the script's fetch, and downloads it again.)
     early = "var kvotlaWasmFetch = fetch('kvotla.wasm', {credentials: 'same-origin'});"
-    csp = ("default-src 'self'; script-src 'self' '" + script_hash(early) + "' '" + script_hash(program) + "' "
-           "'wasm-unsafe-eval'; img-src 'self' data:; object-src 'none'; base-uri 'none'; form-action 'none'")
+    csp = ("default-src 'self'; script-src 'self' " + inline_hash(early) + ' ' + inline_hash(window_input) + ' '
+           + inline_hash(program) + " 'wasm-unsafe-eval'; style-src 'self' " + styles + "; img-src 'self' data:; "
+           "object-src 'none'; base-uri 'none'; form-action 'none'")
     write(os.path.join(site, 'index.html'), fill(page, dict(common, **{
         'KVOTLA_WEB_CSP': csp,
         'KVOTLA_WEB_LINKS': '<script>' + early + '</script>\n'
@@ -88,14 +104,14 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     script = ('var Module = {wasmBinary: Uint8Array.from(atob("' + wasm + '"), function(c) { return c.charCodeAt(0); })};\n'
               + program)
     write(single_file, fill(page, dict(common, **{
-        'KVOTLA_WEB_CSP': "default-src 'none'; script-src '" + script_hash(script) + "' 'wasm-unsafe-eval'; "
-                          "img-src data:; base-uri 'none'; form-action 'none'",
+        'KVOTLA_WEB_CSP': "default-src 'none'; script-src " + inline_hash(window_input) + ' ' + inline_hash(script)
+                          + " 'wasm-unsafe-eval'; style-src " + styles + "; img-src data:; base-uri 'none'; form-action 'none'",
         'KVOTLA_WEB_LINKS': icon_link,
         'KVOTLA_WEB_SCRIPTS': '<script>' + script + '</script>',
     })))
 
 
 if __name__ == '__main__':
-    if len(sys.argv) != 11:
+    if len(sys.argv) != 13:
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -1,5 +1,6 @@
-// The DOM side of the widget layer in a browser: the elements behind forms and controls, the
-// one queue through which every user event reaches the program, and the modal box.
+// The DOM side of the widget layer in a browser: the elements behind forms and controls, and
+// the modal box. The windows' input reaches the program through VclInput's one queue
+// (input.js), which takes it from the page's first paint on.
 //
 // The program runs as one call that never ends: its loop takes the next event from the queue
 // and, when there is none, waits for one (vclweb_wait_event, a promise to Asyncify). A message
@@ -7,34 +8,55 @@
 // most one call into the program is ever suspended, and events that arrive meanwhile wait
 // their turn in the queue, in order.
 //
+// A page may carry the window as built (made from the program at build time, the same
+// elements with the same data-vcl-node numbers): the program then takes those elements over
+// instead of making them, and meets the input they took before it ran as if it came now.
+//
 // Elements are known to the program by number. Texts cross as UTF-8; a text handed to the
 // program is allocated with malloc, and the program frees it.
 
 var LibraryVclWeb = {
   $VclWeb: {
     nodes: [null], // number -> element
-    queue: [],     // [kind, node, a, b] waiting for the program: 1 changed, 2 clicked, 3 key down
-    wake: null,    // resumes the program's wait for an event
     onBox: null,   // tests: told of each box as it opens
 
+    // The element the program makes next: the page's own where the page carries it as built
+    // (marked adopted), otherwise a new one.
+    make: function(tag) {
+      var found = document.querySelector('[data-vcl-node="' + VclWeb.nodes.length + '"]');
+      if (found && found.tagName === tag.toUpperCase() && !found.vclNode) {
+        found.vclAdopted = true;
+        return found;
+      }
+      return document.createElement(tag);
+    },
+    // A part of an element the program makes (a caption, a description), found in it when
+    // the element is the page's own.
+    part: function(owner, selector, tag) {
+      return (owner.vclAdopted && owner.querySelector(selector)) || document.createElement(tag);
+    },
     add: function(element) {
       VclWeb.nodes.push(element);
       element.vclNode = VclWeb.nodes.length - 1;
+      element.setAttribute('data-vcl-node', element.vclNode);
+      VclInput.programRuns = true;
       return element.vclNode;
     },
-    post: function(kind, node, a, b) {
-      VclWeb.queue.push([kind, node, a | 0, b | 0]);
-      var wake = VclWeb.wake;
-      VclWeb.wake = null;
-      // Outside the DOM's own event dispatch: the program may open a box, move the focus or
-      // change other elements, which is nothing to do inside a listener.
-      if (wake) Promise.resolve().then(wake);
+    // Puts a made element in its place; one the page carries is there already (and moving
+    // it would take the focus from it).
+    attach: function(parent, element) {
+      if (!element.parentNode) parent.appendChild(element);
     },
     styles: function() {
-      if (VclWeb.styled) return;
+      // A page that carries its window as built has the sheet in its head.
+      if (VclWeb.styled || document.getElementById('vcl-style')) return;
       VclWeb.styled = true;
       var sheet = new CSSStyleSheet();
-      sheet.replaceSync([
+      sheet.replaceSync(VclWeb.sheet);
+      document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+    },
+    // The layer's style sheet; the build puts it in the page's head (#vcl-style) with the window.
+    sheet: [
         '.vcl-window{position:absolute;box-sizing:content-box;border:1px solid #7a7a7a;background:#f0f0f0;',
         ' font:11px sans-serif;color:#000;box-shadow:0 2px 8px rgba(0,0,0,.25);transform-origin:0 0}',
         '.vcl-caption{margin:0;padding:3px 6px;font:bold 12px sans-serif;color:#fff;background:#0a246a;',
@@ -56,54 +78,7 @@ var LibraryVclWeb = {
         ' font:bold 18px/28px sans-serif;text-align:center}',
         '.vcl-box-buttons{text-align:center;padding:0 16px 12px}',
         '.vcl-box-buttons>button{min-width:75px;height:23px;font:11px sans-serif}'
-      ].join('\n'));
-      document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
-    },
-    // The Windows virtual key code of a key event, as the layer's handlers take it.
-    virtualKey: function(event) {
-      var code = event.code || '';
-      var named = {Space: 32, Enter: 13, NumpadEnter: 13, Escape: 27, Tab: 9, Backspace: 8, Delete: 46,
-                   Home: 36, End: 35, PageUp: 33, PageDown: 34, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
-                   ArrowDown: 40, Insert: 45, ShiftLeft: 16, ShiftRight: 16, ControlLeft: 17, ControlRight: 17,
-                   AltLeft: 18, AltRight: 18, Minus: 189, Equal: 187, Comma: 188, Period: 190, Slash: 191};
-      if (code in named) return named[code];
-      var match = /^(Key|Digit)([A-Z0-9])$/.exec(code);
-      if (match) return match[2].charCodeAt(0);
-      if ((match = /^Numpad([0-9])$/.exec(code))) return 96 + +match[1];
-      if ((match = /^F([0-9]{1,2})$/.exec(code))) return 111 + +match[1];
-      return event.key && event.key.length === 1 ? event.key.toUpperCase().charCodeAt(0) & 0xffff : 0;
-    },
-    // WebKit on Linux names Shift+Tab's key "Unidentified" (the system calls it ISO_Left_Tab);
-    // the key's code is Tab in every engine.
-    isTab: function(event) {
-      return event.key === 'Tab' || event.code === 'Tab';
-    },
-    shiftState: function(event) {
-      return (event.shiftKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.ctrlKey ? 4 : 0);
-    },
-    // The next control in the form's tab order that can take the focus, after (step 1) or
-    // before (step -1) the focused one, going round.
-    nextTabStop: function(form, from, step) {
-      var order = form.vclTabOrder.filter(function(element) { return !element.hidden; });
-      if (order.length === 0) return null;
-      var at = order.indexOf(from);
-      if (at < 0) return order[step > 0 ? 0 : order.length - 1];
-      return order[(at + step + order.length) % order.length];
-    },
-    enter: function(element) {
-      element.focus({preventScroll: true});
-      if (element.tagName === 'INPUT') element.select();
-    },
-    // Phones: the window grows to the viewport's width (never below its design size). Scaled
-    // by a transform, which every engine's geometry (getBoundingClientRect, hit testing)
-    // follows; WebKit's rectangles ignore CSS zoom.
-    fit: function(form) {
-      var narrow = window.innerWidth < 2 * form.vclWidth;
-      var scale = narrow ? Math.max(1, window.innerWidth / (form.vclWidth + 2)) : 1; // and its border
-      form.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
-      form.style.left = narrow ? '0' : form.vclLeft + 'px';
-      form.style.top = narrow ? '0' : form.vclTop + 'px';
-    },
+    ].join('\n'),
     place: function(element, left, top, width, height) {
       element.style.left = left + 'px';
       element.style.top = top + 'px';
@@ -131,64 +106,55 @@ var LibraryVclWeb = {
 
   vclweb_create_form: function(caption, left, top, width, height, fontPixels) {
     VclWeb.styles();
-    var form = document.createElement('div');
+    var form = VclWeb.make('div');
     form.className = 'vcl-window';
-    form.hidden = true;
+    if (!form.vclAdopted) form.hidden = true; // until shown; the page's own is shown already
+    form.setAttribute('data-vcl-place', left + ' ' + top + ' ' + width);
     form.style.fontSize = fontPixels + 'px';
-    var title = document.createElement('h1');
+    var title = VclWeb.part(form, ':scope > .vcl-caption', 'h1');
     title.className = 'vcl-caption';
     title.textContent = VclWeb.text(caption);
-    var client = document.createElement('div');
+    var client = VclWeb.part(form, ':scope > .vcl-client', 'div');
     client.className = 'vcl-client';
     client.style.width = width + 'px';
     client.style.height = height + 'px';
-    var announcer = document.createElement('div');
+    var announcer = VclWeb.part(form, ':scope > [aria-live]', 'div');
     announcer.className = 'vcl-unseen';
     announcer.setAttribute('role', 'status');
     announcer.setAttribute('aria-live', 'polite');
     announcer.setAttribute('aria-atomic', 'true');
-    form.append(title, client, announcer);
+    [title, client, announcer].forEach(function(part) { VclWeb.attach(form, part); });
     form.vclClient = client;
     form.vclAnnouncer = announcer;
-    form.vclTabOrder = [];
-    form.vclLeft = left;
-    form.vclTop = top;
-    form.vclWidth = width;
-    // Tab and Shift+Tab go round the form's own order, entering a box with its text selected.
-    form.addEventListener('keydown', function(event) {
-      if (!VclWeb.isTab(event) || event.altKey || event.ctrlKey || event.metaKey) return;
-      event.preventDefault();
-      var next = VclWeb.nextTabStop(form, document.activeElement, event.shiftKey ? -1 : 1);
-      if (next) VclWeb.enter(next);
-    });
-    form.vclFit = function() { VclWeb.fit(form); };
-    window.addEventListener('resize', form.vclFit);
-    VclWeb.fit(form);
-    document.body.appendChild(form);
+    VclInput.fit(form);
+    VclWeb.attach(document.body, form);
     return VclWeb.add(form);
   },
 
+  // The first box is entered, as a window shows; the page's own window was entered when the
+  // page showed it, and the focus is left where the user has it since.
   vclweb_show_form: function(node) {
     var form = VclWeb.nodes[node];
     form.hidden = false;
-    document.title = form.firstChild.textContent;
-    var first = VclWeb.nextTabStop(form, null, 1);
-    if (first) VclWeb.enter(first);
+    document.title = form.querySelector('.vcl-caption').textContent;
+    if (form.vclAdopted) return;
+    var first = VclInput.nextTabStop(form, null, 1);
+    if (first) VclInput.enter(first);
   },
 
   vclweb_destroy_form: function(node) {
     var form = VclWeb.nodes[node];
-    window.removeEventListener('resize', form.vclFit);
     form.querySelectorAll('*').forEach(function(element) {
       if (element.vclNode) VclWeb.nodes[element.vclNode] = null;
     });
     VclWeb.nodes[node] = null;
     form.remove();
-    VclWeb.queue = VclWeb.queue.filter(function(event) { return VclWeb.nodes[event[1]]; });
   },
 
+  // A box the page carries is put back to the text the program makes it with: the edits it
+  // took before are in the queue, each with the text it left, and come to the program in turn.
   vclweb_create_edit: function(form, left, top, width, height, text, name) {
-    var edit = document.createElement('input');
+    var edit = VclWeb.make('input');
     edit.type = 'text';
     edit.className = 'vcl-edit';
     edit.value = VclWeb.text(text);
@@ -198,60 +164,53 @@ var LibraryVclWeb = {
     edit.setAttribute('autocorrect', 'off');
     if (name) edit.setAttribute('aria-label', VclWeb.text(name));
     VclWeb.place(edit, left, top, width, height);
-    VclWeb.nodes[form].vclClient.appendChild(edit);
-    var node = VclWeb.add(edit);
-    edit.addEventListener('input', function() { VclWeb.post(1, node); });
-    return node;
+    VclWeb.attach(VclWeb.nodes[form].vclClient, edit);
+    return VclWeb.add(edit);
   },
 
   vclweb_create_shape: function(form, left, top, width, height, pen) {
-    var shape = document.createElement('div');
+    var shape = VclWeb.make('div');
     shape.className = 'vcl-shape';
     shape.setAttribute('aria-hidden', 'true');
     // The pen lies inside the bounds: where it covers the whole shape, the shape is all pen.
     if (2 * pen >= Math.min(width, height)) shape.style.background = '#000';
     else shape.style.borderWidth = pen + 'px';
     VclWeb.place(shape, left, top, width, height);
-    VclWeb.nodes[form].vclClient.appendChild(shape);
+    VclWeb.attach(VclWeb.nodes[form].vclClient, shape);
     return VclWeb.add(shape);
   },
 
   vclweb_create_button: function(form, left, top, width, height, caption, bold, name, description) {
-    var button = document.createElement('button');
+    var button = VclWeb.make('button');
     button.type = 'button';
     button.className = 'vcl-button';
     button.textContent = VclWeb.text(caption);
     button.style.fontWeight = bold ? 'bold' : 'normal';
     if (name) button.setAttribute('aria-label', VclWeb.text(name));
     if (description) {
-      var said = document.createElement('span');
+      var id = 'vcl-description-' + VclWeb.nodes.length;
+      var said = document.getElementById(id) || document.createElement('span');
       said.className = 'vcl-unseen';
       said.hidden = true;
-      said.id = 'vcl-description-' + VclWeb.nodes.length;
+      said.id = id;
       said.textContent = VclWeb.text(description);
-      VclWeb.nodes[form].appendChild(said);
+      VclWeb.attach(VclWeb.nodes[form], said);
       button.setAttribute('aria-describedby', said.id);
     }
     VclWeb.place(button, left, top, width, height);
-    VclWeb.nodes[form].vclClient.appendChild(button);
-    var node = VclWeb.add(button);
-    button.addEventListener('click', function() { VclWeb.post(2, node); });
-    button.addEventListener('keydown', function(event) {
-      if (VclWeb.isTab(event)) return; // the form's
-      if (!event.repeat) VclWeb.post(3, node, VclWeb.virtualKey(event), VclWeb.shiftState(event));
-      // Space is a key, never a press; a held Enter presses once.
-      if (event.key === ' ' || (event.key === 'Enter' && event.repeat)) event.preventDefault();
-    });
-    return node;
+    VclWeb.attach(VclWeb.nodes[form].vclClient, button);
+    return VclWeb.add(button);
   },
 
+  // The page's order is the tab order (input.js goes round it), and a screen reader reads the
+  // controls in it as Tab visits them. The page's own window is in that order already.
   vclweb_set_tab_order: function(form, nodes, count) {
     var order = [];
     for (var i = 0; i < count; ++i) order.push(VclWeb.nodes[HEAP32[(nodes >> 2) + i]]);
-    VclWeb.nodes[form].vclTabOrder = order;
-    // The page's own order follows, so a screen reader reads the controls as Tab visits them.
     var client = VclWeb.nodes[form].vclClient;
-    order.forEach(function(element) { client.appendChild(element); });
+    var last = Array.prototype.slice.call(client.children, -order.length);
+    if (order.some(function(element, i) { return last[i] !== element; }))
+      order.forEach(function(element) { client.appendChild(element); });
   },
 
   vclweb_visible: function(node) {
@@ -266,7 +225,7 @@ var LibraryVclWeb = {
     var hadFocus = document.activeElement === element;
     element.hidden = !visible;
     if (hadFocus && form) {
-      var next = VclWeb.nextTabStop(form, element, 1);
+      var next = VclInput.nextTabStop(form, element, 1);
       if (next && next !== element) next.focus({preventScroll: true});
     }
   },
@@ -289,17 +248,31 @@ var LibraryVclWeb = {
     VclWeb.nodes[form].vclAnnouncer.replaceChildren(said);
   },
 
+  // An edit made before the program ran is put in the box as it came, text and selection,
+  // just before the program hears of it. Events of elements that are gone are dropped.
   vclweb_next_event: function(out) {
-    var event = VclWeb.queue.shift();
-    if (!event) return 0;
-    for (var i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = event[i];
-    return 1;
+    for (;;) {
+      var event = VclInput.queue.shift();
+      if (!event) return 0;
+      var node = event.element.vclNode | 0;
+      if (!VclWeb.nodes[node]) continue;
+      if (event.early && event.kind === 1) {
+        event.element.value = event.text;
+        if (document.activeElement === event.element)
+          event.element.setSelectionRange(event.start, event.end, event.direction);
+      }
+      HEAP32[out >> 2] = event.kind;
+      HEAP32[(out >> 2) + 1] = node;
+      HEAP32[(out >> 2) + 2] = event.key | 0;
+      HEAP32[(out >> 2) + 3] = event.shift | 0;
+      return 1;
+    }
   },
 
   vclweb_wait_event: function() {
     return Asyncify.handleSleep(function(wakeUp) {
-      if (VclWeb.queue.length) wakeUp(0);
-      else VclWeb.wake = function() { wakeUp(0); };
+      if (VclInput.queue.length) wakeUp(0);
+      else VclInput.wake = function() { wakeUp(0); };
     });
   },
 
@@ -307,6 +280,9 @@ var LibraryVclWeb = {
   // The page behind is inert meanwhile; the focus goes back where it was, caret and all.
   vclweb_show_box: function(caption, text, error) {
     var captionText = VclWeb.text(caption), bodyText = VclWeb.text(text);
+    // Input made at the window before the program ran, and still waiting, came after what opens
+    // this box: had the program run, the box would have taken it (it is modal).
+    VclInput.queue = VclInput.queue.filter(function(event) { return !event.early; });
     return Asyncify.handleSleep(function(wakeUp) {
       VclWeb.styles();
       var box = document.createElement('dialog');
@@ -341,7 +317,7 @@ var LibraryVclWeb = {
       box.setAttribute('aria-labelledby', title.id);
       box.setAttribute('aria-describedby', said.id);
       // One button: Tab stays on it.
-      box.addEventListener('keydown', function(event) { if (VclWeb.isTab(event)) event.preventDefault(); });
+      box.addEventListener('keydown', function(event) { if (VclInput.isTab(event)) event.preventDefault(); });
       var previous = document.activeElement;
       box.addEventListener('close', function() {
         box.remove();

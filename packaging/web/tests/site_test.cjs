@@ -121,9 +121,12 @@ function nextBuild(folders) {
   const section = Buffer.concat([Buffer.from([0, name.length + 1 + payload.length, name.length]), name, payload]);
   fs.writeFileSync(path.join(made, 'kvotla.wasm'), Buffer.concat([wasm, section]));
   const icons = ['32', '192', '512'].map(size => path.join(folders.site, 'icons', `kvotla-${size}.png`));
+  execFileSync(process.execPath, [path.join(__dirname, '../prerender.cjs'), folders.program, path.join(made, 'kvotla.wasm'),
+                                  path.join(made, 'window.json')]);
   execFileSync('python3', [path.join(__dirname, '../make_site.py'), path.join(made, 'site'), path.join(made, 'kvotla.html'),
                            path.join(__dirname, '..'), 'Kvotla, the next build', 'ДЕЛИТЕЛЬ ДРОБЕЙ!', folders.program,
-                           path.join(made, 'kvotla.wasm'), ...icons]);
+                           path.join(made, 'kvotla.wasm'), path.join(made, 'window.json'),
+                           path.join(__dirname, '../../../vcl/web/input.js'), ...icons]);
   return path.join(made, 'site');
 }
 
