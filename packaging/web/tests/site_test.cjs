@@ -141,6 +141,52 @@ async function cannotRunText(tab) {
   }));
 }
 
+// The window as a user meets it: every element with its attributes (but an input's value
+// attribute, which only carries a text into the page), its text or an input's text, where it
+// is on the screen and how it looks; where the focus is, with its selection; the page's title.
+function windowLook(tab) {
+  return tab.evaluate(() => {
+    const describe = element => {
+      const box = element.getBoundingClientRect(), style = getComputedStyle(element);
+      return {
+        tag: element.tagName,
+        attributes: [...element.attributes].filter(a => a.name !== 'style' && a.name !== 'value').map(a => `${a.name}=${a.value}`).sort(),
+        text: element.tagName === 'INPUT' ? element.value : element.children.length ? null : element.textContent,
+        box: [box.left, box.top, box.width, box.height].map(v => Math.round(v * 100) / 100),
+        look: ['display', 'visibility', 'color', 'background-color', 'border-top-style', 'border-top-width', 'font-family',
+               'font-size', 'font-weight', 'padding-left', 'transform'].map(name => style.getPropertyValue(name)),
+        children: [...element.children].map(describe),
+      };
+    };
+    const focused = document.activeElement;
+    return { window: describe(document.querySelector('.vcl-window')), title: document.title,
+             focused: focused.getAttribute('aria-label'), selection: [focused.selectionStart, focused.selectionEnd] };
+  });
+}
+
+// A page whose program is held back: the site, served with kvotla.wasm kept until release().
+// Opened, it has shown its window (the numerator takes keys) and its program has not run.
+async function openHeld(browser, folders) {
+  const server = await serve({ '/': folders.site });
+  const release = server.hold('/kvotla.wasm');
+  const tab = await openTab(browser);
+  await tab.goto(server.origin + '/');
+  await windowReady(tab);
+  assert.equal(await tab.evaluate(() => VclInput.programRuns), false, 'the program has not run yet');
+  const close = tab.close;
+  tab.close = async () => { await close(); release(); await server.stop(); };
+  return { tab, release, programRuns: () => tab.waitFor(() => VclInput.programRuns, null, 10000) };
+}
+
+// Every text the window's live region is given from now on, in order.
+function listen(tab) {
+  return tab.evaluate(() => {
+    window.heard = [];
+    new MutationObserver(records => records.forEach(record => record.addedNodes.forEach(node => window.heard.push(node.textContent))))
+      .observe(document.querySelector('[aria-live="polite"]'), { childList: true });
+  });
+}
+
 const checks = {
   async 'a first visit downloads each file once, and the console stays quiet'({ browser, folders }) {
     const asked = [];
@@ -157,6 +203,62 @@ const checks = {
         assert.ok(downloads.includes(file), `${file} was downloaded: ${asked.join(', ')}`);
     } finally {
       await server.stop();
+    }
+  },
+
+  async 'the window is in the first paint, the same before its program runs and after, and is what the program makes'({ browser, folders, engine }) {
+    const { tab, release, programRuns } = await openHeld(browser, folders);
+    const before = await windowLook(tab);
+    assert.equal(before.title, 'ДЕЛИТЕЛЬ ДРОБЕЙ!');
+    assert.deepEqual(before.selection, [0, 1], 'the numerator entered with its text selected');
+    const treeBefore = engine === 'chromium' ? await axTree(tab) : null;
+    release();
+    await programRuns();
+    assert.deepEqual(await windowLook(tab), before, 'the program took the window over as it was');
+    if (engine === 'chromium') assert.deepEqual(await axTree(tab), treeBefore, 'what assistive technology is told');
+    await typeSixOverEight(tab);
+    await tab.close();
+
+    // The same page with its window taken out before the program runs: the program makes it.
+    const made = await openHeld(browser, folders);
+    await made.tab.evaluate(() => document.querySelector('.vcl-window').remove());
+    made.release();
+    await made.programRuns();
+    await windowReady(made.tab);
+    assert.deepEqual(await windowLook(made.tab), before, 'the page carries what the program makes');
+    await made.tab.close();
+  },
+
+  async 'keys, pastes and clicks before the program runs are answered in order once it does'({ browser, folders }) {
+    const cases = [
+      { name: '6, Tab, 8', input: async tab => { await tab.type('6'); await tab.press('Tab'); await tab.type('8'); },
+        shown: '6/8 = 1/2', state: '6/8 = 3/4', focused: 'Знаменатель', selection: [1, 1],
+        heard: ['результат: 3', 'результат: 3 / 4'], boxes: [] },
+      { name: 'a paste, Tab, 8', input: async tab => { await tab.clipboard('12'); await tab.press('Control+KeyV'); await tab.press('Tab'); await tab.type('8'); },
+        shown: '12/8 = 1/2', state: '12/8 = 3/2', focused: 'Знаменатель', selection: [1, 1],
+        heard: ['результат: 6', 'результат: 3 / 2'], boxes: [] },
+      { name: 'an unreadable text', input: tab => tab.type('x'),
+        shown: 'x/2 = 1/2', state: '1/1 = 1', focused: 'Числитель', selection: [1, 1], heard: [], boxes: [kNotUnderstood] },
+      { name: 'a click on «?»', input: async tab => tab.click(...await middleOf(tab, '.vcl-button')),
+        shown: '1/2 = 1/2', state: '1/2 = 1/2', focused: null, selection: null, heard: [], boxes: [kAbout] },
+    ];
+    for (const expected of cases) {
+      const { tab, release, programRuns } = await openHeld(browser, folders);
+      await listen(tab);
+      await expected.input(tab);
+      assert.equal(await state(tab), expected.shown, `${expected.name}: the window shows it at once`);
+      assert.equal(await tab.evaluate(() => VclInput.programRuns), false, `${expected.name}: typed before the program ran`);
+      release();
+      await programRuns();
+      assert.deepEqual(await closeBoxes(tab), expected.boxes, `${expected.name}: its boxes, once each`);
+      assert.equal(await state(tab), expected.state, expected.name);
+      if (expected.focused) {
+        assert.equal(await focusedName(tab), expected.focused, `${expected.name}: the focus`);
+        assert.deepEqual(await tab.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]),
+                         expected.selection, `${expected.name}: the selection`);
+      }
+      assert.deepEqual(await tab.evaluate(() => window.heard), expected.heard, `${expected.name}: what the live region is given`);
+      await tab.close();
     }
   },
 

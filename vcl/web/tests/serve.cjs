@@ -14,14 +14,20 @@ const kTypes = {
 // Serves the folders given ({'/': dir, '/other/': dir2}) on 127.0.0.1; nothing outside them.
 // onRequest, when given, is told each path asked for and the status answered; headers go with
 // every answer. A path in unreachable is answered as a lost network would: the connection
-// drops.
+// drops. hold(path) keeps that path's answers back until the function it returns is called,
+// as a slow network would (tests use it to type before the program has arrived).
 async function serve(mounts, onRequest, headers = {}, unreachable = []) {
+  const holds = new Map(); // path -> the promise its answers wait for
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     if (unreachable.includes(url.pathname)) {
       request.socket.destroy();
       return;
     }
+    if (holds.has(url.pathname)) holds.get(url.pathname).then(() => answer(request, response, url));
+    else answer(request, response, url);
+  });
+  const answer = (request, response, url) => {
     let pathname = decodeURIComponent(url.pathname);
     if (pathname.endsWith('/')) pathname += 'index.html';
     const prefix = Object.keys(mounts).sort((a, b) => b.length - a.length).find(p => pathname.startsWith(p));
@@ -47,12 +53,17 @@ async function serve(mounts, onRequest, headers = {}, unreachable = []) {
     if (onRequest) onRequest(url.pathname, 200);
     response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', ...common });
     fs.createReadStream(file).pipe(response);
-  });
+  };
   const sockets = new Set();
   server.on('connection', socket => { sockets.add(socket); socket.on('close', () => sockets.delete(socket)); });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   return {
     origin: `http://127.0.0.1:${server.address().port}`,
+    hold(pathname) {
+      let release;
+      holds.set(pathname, new Promise(resolve => { release = resolve; }));
+      return () => { holds.delete(pathname); release(); };
+    },
     stop: () => new Promise(resolve => { sockets.forEach(s => s.destroy()); server.close(resolve); }),
   };
 }
