@@ -1,63 +1,190 @@
 // Kvotla's page against the floor (floor.html: the same four inputs and "?" with a few lines of
-// JavaScript), in Debian's Chromium:
-//   node bench.cjs <site folder> [runs]
-// Prints what the page loads (gzipped, by kind), the time from navigation to a window ready
-// for keys (median of interleaved runs, each in a fresh browser context: nothing cached), and
-// one keystroke's time to the updated result, in the page: from the key going down, and from
-// the browser's "input" (the text changed) -- the program's own part. The pages are served
-// cross-origin isolated for that, which gives the page's clock its finest resolution (5 µs,
-// not 100); for start-up, as any static host serves them.
+// JavaScript):
+//   node bench.cjs <site folder> [runs] [engines]      engines: chromium,firefox,webkit (all)
+// Prints what the page loads (gzipped, by kind); then, in medians of interleaved runs, each in a
+// fresh browser (nothing cached) visited twice (the first visit, and a visit again with
+// whatever the page and the browser keep):
+//   ready    from navigation to a window ready for keys (an input has the focus);
+//   painted  to the first contentful paint;
+//   result   to the right result of "6", Tab, "8" typed the moment the window takes keys
+//            (Chromium, whose driver is told at once; the others' drivers poll);
+//   and where Kvotla's time goes: its WebAssembly fetched, compiled, the program started.
+// In Chromium also under a slow network (DevTools' throttling, as a slow 4G), and one
+// keystroke's time to the updated result: from the key going down, and from the browser's
+// "input" (the text changed) -- the program's own part.
+// The pages are served as a static host serves them (gzipped), with a small instrument first in
+// their head (before the page's Content-Security-Policy, which would not let it run).
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { serve } = require(path.join(__dirname, '../../vcl/web/tests/serve.cjs'));
-const { launchChromium: launch } = require(path.join(__dirname, '../../vcl/web/tests/engines/chromium.cjs'));
+const { launch } = require(path.join(__dirname, '../../vcl/web/tests/browsers.cjs'));
 
-const median = values => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+const median = values => { const s = values.filter(v => typeof v === 'number').sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : null; };
+const ms = value => (value === null ? '   n/a' : value.toFixed(1).padStart(6));
+const kSlow4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const kGoals = { ready: 1.10, painted: 1.10, result: 1.2 };
+const kSlowGoals = { painted: 1.10, result: 1.5 };
 
-// Kept by the page itself: when an input first had the focus, and, for keystrokes, when the
-// last key went down and when an input's value was last set (the result, by the program).
+// Kept by the page itself, in ms from navigation: when an input first had the focus (and the
+// driver is told, to type at once), the first contentful paint, when the result first read
+// 3/4, and Kvotla's WebAssembly compiled and its program started (its input's programRuns set).
+// For keystrokes: when the last key went down, and when an input's value was last set.
 function instrument() {
-  window.__ready = null;
-  document.addEventListener('focusin', event => {
-    if (window.__ready === null && event.target.tagName === 'INPUT') window.__ready = performance.now();
+  var times = window.__times = {};
+  var mark = function(name) { if (!(name in times)) times[name] = performance.now(); };
+  document.addEventListener('focusin', function(event) {
+    if (event.target.tagName !== 'INPUT' || 'ready' in times) return;
+    mark('ready');
+    if (window.__windowTakesKeys) window.__windowTakesKeys();
   }, true);
-  window.addEventListener('keydown', () => { window.__keyDown = performance.now(); }, true);
-  window.addEventListener('input', () => { window.__input = performance.now(); }, true);
-  const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
+  try {
+    new PerformanceObserver(function(list) {
+      list.getEntries().forEach(function(entry) { if (entry.name === 'first-contentful-paint') times.painted = entry.startTime; });
+    }).observe({type: 'paint', buffered: true});
+  } catch (error) { /* an engine without paint timing */ }
+  window.addEventListener('keydown', function() { window.__keyDown = performance.now(); }, true);
+  window.addEventListener('input', function() { window.__input = performance.now(); }, true);
+  var value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
+  var shown = function(name) { var input = document.querySelector('input[aria-label="' + name + '"]'); return input && !input.hidden ? value.get.call(input) : null; };
+  // After the setter's own task has done what it does with the value (the floor shows the
+  // denominator after setting it).
+  var check = function() { if (shown('Числитель результата') === '3' && shown('Знаменатель результата') === '4') mark('result'); };
   Object.defineProperty(HTMLInputElement.prototype, 'value', {
-    get() { return value.get.call(this); },
-    set(text) { value.set.call(this, text); window.__valueSet = performance.now(); },
+    configurable: true,
+    get: function() { return value.get.call(this); },
+    set: function(text) { value.set.call(this, text); window.__valueSet = performance.now(); Promise.resolve().then(check); },
+  });
+  ['instantiate', 'instantiateStreaming'].forEach(function(name) {
+    var original = window.WebAssembly && WebAssembly[name];
+    if (original) WebAssembly[name] = function() { return original.apply(this, arguments).then(function(result) { mark('compiled'); return result; }); };
+  });
+  var input; // until the page makes it
+  Object.defineProperty(window, 'VclInput', {
+    configurable: true,
+    get: function() { return input; },
+    set: function(made) {
+      if (made === input) return;
+      input = made;
+      var runs = made.programRuns;
+      Object.defineProperty(made, 'programRuns', { get: function() { return runs; }, set: function(now) { if (now) mark('started'); runs = now; } });
+    },
   });
 }
 
-// The first visit (nothing cached), then a visit again in the same browser (whatever the page
-// and the browser keep: the service worker's cache, compiled code).
-async function readyTimes(browser, url) {
-  const context = await browser.newContext();
-  await context.addInitScript(instrument);
-  const page = await context.newPage();
-  const visit = async () => {
-    await page.waitForFunction(() => window.__ready !== null);
-    return page.evaluate(() => window.__ready);
+const kInstrument = `<script>(${instrument})();</script>`;
+const instrumented = (pathname, bytes) =>
+  (pathname.endsWith('.html') ? Buffer.from(bytes.toString().replace('<head>', '<head>\n' + kInstrument)) : bytes);
+
+// The times of one visit, once the result shows (typing) or the window takes keys and, on
+// Kvotla's page, its program has started.
+async function times(tab, typing) {
+  await tab.waitFor(typing => window.__times && (typing ? window.__times.result : window.__times.ready &&
+                                                  (!document.querySelector('.vcl-window') || window.__times.started)), typing, 30000);
+  return tab.evaluate(() => {
+    const wasm = performance.getEntriesByType('resource').find(entry => entry.name.endsWith('/kvotla.wasm'));
+    return Object.assign({ fetched: wasm ? wasm.responseEnd : undefined }, window.__times);
+  });
+}
+
+// A fresh browser's first visit and its visit again. In Chromium the driver types "6", Tab,
+// "8" the moment the page says its window takes keys.
+async function visits(browser, url, slow) {
+  const tab = await browser.open();
+  try {
+    const typing = browser.engine === 'chromium';
+    let go = target => tab.goto(target);
+    if (typing) {
+      const page = tab.page;
+      if (slow) await (await page.context().newCDPSession(page)).send('Network.emulateNetworkConditions', kSlow4G);
+      await page.exposeBinding('__windowTakesKeys', async () => {
+        await page.keyboard.type('6');
+        await page.keyboard.press('Tab');
+        await page.keyboard.type('8');
+      });
+      go = target => page.goto(target, { waitUntil: 'commit' });
+    }
+    await go(url);
+    const first = await times(tab, typing);
+    // Kvotla's page registers its service worker once idle; the floor has none.
+    await tab.evaluate(() => document.querySelector('.vcl-window') && Promise.race([navigator.serviceWorker.ready.then(() => true),
+                                                                                     new Promise(r => setTimeout(r, 5000))]));
+    await go(url);
+    const again = await times(tab, typing);
+    return { first, again };
+  } finally {
+    await tab.close();
+  }
+}
+
+// What each page loads on a first visit, gzipped, by kind.
+async function weigh(site, origin, asked, browser) {
+  asked.clear();
+  const tab = await browser.open();
+  await tab.goto(`${origin}/kvotla/`);
+  await tab.evaluate(() => navigator.serviceWorker.ready);
+  await new Promise(resolve => setTimeout(resolve, 500));
+  await tab.close();
+  const sizes = {};
+  const files = new Set([...asked].filter(p => p.startsWith('/kvotla/'))
+    .map(p => p.slice('/kvotla/'.length)).map(f => f === '' || f.endsWith('/') ? f + 'index.html' : f));
+  const gzipped = text => zlib.gzipSync(text, { level: 9 }).length;
+  const count = (kind, what, bytes) => {
+    sizes[kind] = (sizes[kind] || 0) + bytes;
+    console.log(`  loads ${what.padEnd(32)} ${(bytes / 1024).toFixed(1).padStart(6)} KiB gzipped`);
   };
-  await page.goto(url);
-  const first = await visit();
-  // Kvotla's page registers its service worker once idle; the floor has none.
-  await page.evaluate(() => Promise.race([navigator.serviceWorker.ready, new Promise(r => setTimeout(r, 3000))]));
-  await page.goto(url);
-  const again = await visit();
-  await context.close();
-  return { first, again };
+  for (const file of files) {
+    const content = fs.readFileSync(path.join(site, file));
+    const kind = { '.html': 'HTML', '.js': 'JS', '.wasm': 'wasm' }[path.extname(file)] || 'other';
+    if (kind !== 'HTML') {
+      count(kind, file, gzipped(content));
+      continue;
+    }
+    // The page carries the program's script: counted as JS, the rest as HTML.
+    const scripts = [...content.toString().matchAll(/<script>([\s\S]*?)<\/script>/g)].map(m => m[1]).join('');
+    count('JS', `${file} (its scripts)`, gzipped(scripts));
+    count('HTML', `${file} (the rest)`, gzipped(content.toString().replace(/<script>[\s\S]*?<\/script>/g, '')));
+  }
+  const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+  console.log(`what the page loads: ${Object.entries(sizes).map(([k, v]) => `${k} ${(v / 1024).toFixed(1)}`).join(', ')}; ` +
+              `all ${(total / 1024).toFixed(1)} KiB gzipped (goal 64)`);
+}
+
+// Interleaved runs of both pages; prints each figure's medians and Kvotla's ratio to the floor.
+async function compare(engine, pages, runs, slow) {
+  const browser = await launch(engine);
+  const seen = { floor: { first: [], again: [] }, kvotla: { first: [], again: [] } };
+  try {
+    for (let i = 0; i < runs; ++i)
+      for (const name of i % 2 ? ['kvotla', 'floor'] : ['floor', 'kvotla']) {
+        const { first, again } = await visits(browser, pages[name], slow);
+        seen[name].first.push(first);
+        seen[name].again.push(again);
+      }
+  } finally {
+    await browser.close();
+  }
+  const goals = slow ? kSlowGoals : kGoals;
+  for (const visit of ['first', 'again']) {
+    const of = (name, figure) => median(seen[name][visit].map(t => t[figure]));
+    console.log(`${engine}${slow ? ', slow 4G' : ''}, ${visit === 'first' ? 'first visit' : 'visit again'}, medians of ${runs} (ms from navigation):`);
+    for (const figure of ['ready', 'painted', 'result']) {
+      const floor = of('floor', figure), kvotla = of('kvotla', figure);
+      if (floor === null && kvotla === null) continue;
+      const ratio = floor && kvotla ? `${(kvotla / floor).toFixed(2)}x` : 'n/a';
+      console.log(`  ${figure.padEnd(8)} floor ${ms(floor)}, Kvotla ${ms(kvotla)}: ${ratio}${goals[figure] ? ` (goal ${goals[figure]}x)` : ''}`);
+    }
+    console.log(`  Kvotla's program: fetched ${ms(of('kvotla', 'fetched'))}, compiled ${ms(of('kvotla', 'compiled'))}, ` +
+                `started ${ms(of('kvotla', 'started'))}`);
+  }
 }
 
 async function keystrokes(browser, url, count) {
-  const context = await browser.newContext();
-  await context.addInitScript(instrument);
-  const page = await context.newPage();
+  const tab = await browser.open();
+  const page = tab.page;
   await page.goto(url);
-  await page.waitForFunction(() => window.__ready !== null);
+  await tab.waitFor(() => window.__times && window.__times.ready && (!document.querySelector('.vcl-window') || window.__times.started));
   await page.keyboard.press('Tab');
   await page.keyboard.press('End');
   const fromKey = [], fromInput = [];
@@ -69,80 +196,53 @@ async function keystrokes(browser, url, count) {
       fromInput.push(input);
     }
   }
-  await context.close();
+  await tab.close();
   return { fromKey, fromInput };
 }
 
 async function main() {
-  const [site, runsText] = process.argv.slice(2);
+  const [site, runsText, enginesText] = process.argv.slice(2);
   if (!site) {
-    console.error('usage: node bench.cjs <site folder> [runs]');
+    console.error('usage: node bench.cjs <site folder> [runs] [chromium,firefox,webkit]');
     return 2;
   }
   const runs = Number(runsText || 20);
+  const engines = (enginesText || 'chromium,firefox,webkit').split(',');
   const asked = new Set();
   const mounts = { '/kvotla/': site, '/floor/': __dirname };
-  const server = await serve(mounts, pathname => asked.add(pathname));
+  const options = { gzip: true, rewrite: instrumented };
+  const server = await serve(mounts, pathname => asked.add(pathname), {}, [], options);
   const isolated = await serve(mounts, null, { 'Cross-Origin-Opener-Policy': 'same-origin',
-                                               'Cross-Origin-Embedder-Policy': 'require-corp' });
-  const browser = await launch();
+                                               'Cross-Origin-Embedder-Policy': 'require-corp' }, [], options);
   try {
     const pages = { floor: `${server.origin}/floor/floor.html`, kvotla: `${server.origin}/kvotla/` };
-    // What the page and its service worker fetch on a first visit, gzipped.
-    asked.clear();
-    const first = await browser.newContext();
-    const page = await first.newPage();
-    await page.goto(pages.kvotla);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForTimeout(500);
-    await first.close();
-    const sizes = {};
-    const files = new Set([...asked].filter(p => p.startsWith('/kvotla/'))
-      .map(p => p.slice('/kvotla/'.length)).map(f => f === '' || f.endsWith('/') ? f + 'index.html' : f));
-    const gzipped = text => zlib.gzipSync(text, { level: 9 }).length;
-    const count = (kind, what, bytes) => {
-      sizes[kind] = (sizes[kind] || 0) + bytes;
-      console.log(`  loads ${what.padEnd(32)} ${(bytes / 1024).toFixed(1).padStart(6)} KiB gzipped`);
-    };
-    for (const file of files) {
-      const content = fs.readFileSync(path.join(site, file));
-      const kind = { '.html': 'HTML', '.js': 'JS', '.wasm': 'wasm' }[path.extname(file)] || 'other';
-      if (kind !== 'HTML') {
-        count(kind, file, gzipped(content));
-        continue;
-      }
-      // The page carries the program's script: counted as JS, the rest as HTML.
-      const scripts = [...content.toString().matchAll(/<script>([\s\S]*?)<\/script>/g)].map(m => m[1]).join('');
-      count('JS', `${file} (its script)`, gzipped(scripts));
-      count('HTML', `${file} (the rest)`, gzipped(content.toString().replace(/<script>[\s\S]*?<\/script>/g, '')));
+    const chromium = await launch('chromium');
+    try {
+      await weigh(site, server.origin, asked, chromium);
+    } finally {
+      await chromium.close();
     }
-    const total = Object.values(sizes).reduce((a, b) => a + b, 0);
-    console.log(`what the page loads: ${Object.entries(sizes).map(([k, v]) => `${k} ${(v / 1024).toFixed(1)}`).join(', ')}; ` +
-                `all ${(total / 1024).toFixed(1)} KiB gzipped (goal 64)`);
-
-    const ready = { floor: { first: [], again: [] }, kvotla: { first: [], again: [] } };
-    for (let i = 0; i < runs; ++i)
-      for (const name of i % 2 ? ['kvotla', 'floor'] : ['floor', 'kvotla']) {
-        const { first, again } = await readyTimes(browser, pages[name]);
-        ready[name].first.push(first);
-        ready[name].again.push(again);
-      }
-    for (const visit of ['first', 'again']) {
-      const floor = median(ready.floor[visit]), kvotla = median(ready.kvotla[visit]);
-      console.log(`navigation to a window ready for keys, ${visit === 'first' ? 'first visit' : 'visit again'}, ` +
-                  `median of ${runs}: floor ${floor.toFixed(1)} ms, Kvotla ${kvotla.toFixed(1)} ms: ` +
-                  `${(kvotla / floor).toFixed(2)}x (goal 1.2x)`);
+    for (const engine of engines) {
+      await compare(engine, pages, runs, false);
+      if (engine === 'chromium') await compare(engine, pages, runs, true);
     }
-
-    const ninetieth = values => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.9)];
-    for (const name of ['floor', 'kvotla']) {
-      const { fromKey, fromInput } = await keystrokes(browser, pages[name].replace(server.origin, isolated.origin), 100);
-      console.log(`a keystroke to the updated result, median of ${fromKey.length}: ${name} ` +
-                  `${median(fromKey).toFixed(3)} ms from the key (90th percentile ${ninetieth(fromKey).toFixed(3)}), ` +
-                  `${median(fromInput).toFixed(3)} ms from the text's change (${ninetieth(fromInput).toFixed(3)}) (goal 1 ms)`);
+    if (engines.includes('chromium')) {
+      // The pages served cross-origin isolated, which gives the page's clock its finest
+      // resolution (5 µs, not 100).
+      const browser = await launch('chromium');
+      try {
+        const ninetieth = values => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.9)];
+        for (const name of ['floor', 'kvotla']) {
+          const { fromKey, fromInput } = await keystrokes(browser, pages[name].replace(server.origin, isolated.origin), 100);
+          console.log(`a keystroke to the updated result, median of ${fromKey.length}: ${name} ` +
+                      `${median(fromKey).toFixed(3)} ms from the key (90th percentile ${ninetieth(fromKey).toFixed(3)}), ` +
+                      `${median(fromInput).toFixed(3)} ms from the text's change (${ninetieth(fromInput).toFixed(3)}) (goal 1 ms)`);
+        }
+      } finally {
+        await browser.close();
+      }
     }
   } finally {
-    await browser.close();
     await server.stop();
     await isolated.stop();
   }

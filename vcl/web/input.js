@@ -12,7 +12,7 @@
 //     meets each edit as if it had been made then;
 //   - a window that the viewport is narrow for is scaled to the viewport's width.
 // Elements are the page's own: none of this needs the program.
-var VclInput = typeof VclInput === 'object' ? VclInput : (function() {
+var VclInput = typeof VclInput === 'object' && VclInput ? VclInput : (function() {
   var input = {
     // {kind, element, key, shift} and, for an edit, {text, start, end, direction}; kind is
     // 1 changed, 2 clicked, 3 key down. early: made before the program took the window.

@@ -4,6 +4,7 @@
 const http = require('node:http');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.cjs': 'text/javascript',
@@ -16,7 +17,9 @@ const kTypes = {
 // every answer. A path in unreachable is answered as a lost network would: the connection
 // drops. hold(path) keeps that path's answers back until the function it returns is called,
 // as a slow network would (tests use it to type before the program has arrived).
-async function serve(mounts, onRequest, headers = {}, unreachable = []) {
+// The benchmark serves as a static host does, gzipped to a browser that takes it (gzip), and
+// may rewrite a file as it goes out (rewrite(pathname, bytes) -> bytes).
+async function serve(mounts, onRequest, headers = {}, unreachable = [], { gzip = false, rewrite = null } = {}) {
   const holds = new Map(); // path -> the promise its answers wait for
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -51,8 +54,20 @@ async function serve(mounts, onRequest, headers = {}, unreachable = []) {
       return;
     }
     if (onRequest) onRequest(url.pathname, 200);
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', ...common });
-    fs.createReadStream(file).pipe(response);
+    const type = kTypes[path.extname(file)] || 'application/octet-stream';
+    if (!gzip && !rewrite) {
+      response.writeHead(200, { 'Content-Type': type, ...common });
+      fs.createReadStream(file).pipe(response);
+      return;
+    }
+    let body = fs.readFileSync(file);
+    if (rewrite) body = rewrite(pathname, body);
+    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '') && !type.startsWith('image/')) {
+      body = zlib.gzipSync(body, { level: 9 });
+      common['Content-Encoding'] = 'gzip';
+    }
+    response.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, ...common });
+    response.end(body);
   };
   const sockets = new Set();
   server.on('connection', socket => { sockets.add(socket); socket.on('close', () => sockets.delete(socket)); });
