@@ -35,10 +35,21 @@ var LibraryVclWeb = {
     part: function(owner, selector, tag) {
       return (owner.vclAdopted && owner.querySelector(selector)) || document.createElement(tag);
     },
+    // Writes a property or an attribute only where it differs: taking over the page's own
+    // elements then changes nothing in them (a text written again is a new text node, which
+    // assistive technology is told of). What the markup must say (an input's type, autocomplete
+    // and spellcheck, whose properties have defaults that differ by engine) is written as an
+    // attribute.
+    put: function(element, property, value) {
+      if (element[property] !== value) element[property] = value;
+    },
+    attribute: function(element, name, value) {
+      if (element.getAttribute(name) !== String(value)) element.setAttribute(name, value);
+    },
     add: function(element) {
       VclWeb.nodes.push(element);
       element.vclNode = VclWeb.nodes.length - 1;
-      element.setAttribute('data-vcl-node', element.vclNode);
+      VclWeb.attribute(element, 'data-vcl-node', element.vclNode);
       VclInput.programRuns = true;
       return element.vclNode;
     },
@@ -107,22 +118,22 @@ var LibraryVclWeb = {
   vclweb_create_form: function(caption, left, top, width, height, fontPixels) {
     VclWeb.styles();
     var form = VclWeb.make('div');
-    form.className = 'vcl-window';
-    if (!form.vclAdopted) form.hidden = true; // until shown; the page's own is shown already
-    form.setAttribute('data-vcl-place', left + ' ' + top + ' ' + width);
+    VclWeb.put(form, 'className', 'vcl-window');
+    if (!form.vclAdopted) VclWeb.put(form, 'hidden', true); // until shown; the page's own is shown already
+    VclWeb.attribute(form, 'data-vcl-place', left + ' ' + top + ' ' + width);
     form.style.fontSize = fontPixels + 'px';
     var title = VclWeb.part(form, ':scope > .vcl-caption', 'h1');
-    title.className = 'vcl-caption';
-    title.textContent = VclWeb.text(caption);
+    VclWeb.put(title, 'className', 'vcl-caption');
+    VclWeb.put(title, 'textContent', VclWeb.text(caption));
     var client = VclWeb.part(form, ':scope > .vcl-client', 'div');
-    client.className = 'vcl-client';
+    VclWeb.put(client, 'className', 'vcl-client');
     client.style.width = width + 'px';
     client.style.height = height + 'px';
     var announcer = VclWeb.part(form, ':scope > [aria-live]', 'div');
-    announcer.className = 'vcl-unseen';
-    announcer.setAttribute('role', 'status');
-    announcer.setAttribute('aria-live', 'polite');
-    announcer.setAttribute('aria-atomic', 'true');
+    VclWeb.put(announcer, 'className', 'vcl-unseen');
+    VclWeb.attribute(announcer, 'role', 'status');
+    VclWeb.attribute(announcer, 'aria-live', 'polite');
+    VclWeb.attribute(announcer, 'aria-atomic', 'true');
     [title, client, announcer].forEach(function(part) { VclWeb.attach(form, part); });
     form.vclClient = client;
     form.vclAnnouncer = announcer;
@@ -135,8 +146,8 @@ var LibraryVclWeb = {
   // page showed it, and the focus is left where the user has it since.
   vclweb_show_form: function(node) {
     var form = VclWeb.nodes[node];
-    form.hidden = false;
-    document.title = form.querySelector('.vcl-caption').textContent;
+    VclWeb.put(form, 'hidden', false);
+    VclWeb.put(document, 'title', form.querySelector('.vcl-caption').textContent);
     if (form.vclAdopted) return;
     var first = VclInput.nextTabStop(form, null, 1);
     if (first) VclInput.enter(first);
@@ -155,14 +166,14 @@ var LibraryVclWeb = {
   // took before are in the queue, each with the text it left, and come to the program in turn.
   vclweb_create_edit: function(form, left, top, width, height, text, name) {
     var edit = VclWeb.make('input');
-    edit.type = 'text';
-    edit.className = 'vcl-edit';
-    edit.value = VclWeb.text(text);
-    edit.autocomplete = 'off';
-    edit.spellcheck = false;
-    edit.setAttribute('autocapitalize', 'off');
-    edit.setAttribute('autocorrect', 'off');
-    if (name) edit.setAttribute('aria-label', VclWeb.text(name));
+    VclWeb.attribute(edit, 'type', 'text');
+    VclWeb.put(edit, 'className', 'vcl-edit');
+    VclWeb.put(edit, 'value', VclWeb.text(text));
+    VclWeb.attribute(edit, 'autocomplete', 'off');
+    VclWeb.attribute(edit, 'spellcheck', 'false');
+    VclWeb.attribute(edit, 'autocapitalize', 'off');
+    VclWeb.attribute(edit, 'autocorrect', 'off');
+    if (name) VclWeb.attribute(edit, 'aria-label', VclWeb.text(name));
     VclWeb.place(edit, left, top, width, height);
     VclWeb.attach(VclWeb.nodes[form].vclClient, edit);
     return VclWeb.add(edit);
@@ -170,8 +181,8 @@ var LibraryVclWeb = {
 
   vclweb_create_shape: function(form, left, top, width, height, pen) {
     var shape = VclWeb.make('div');
-    shape.className = 'vcl-shape';
-    shape.setAttribute('aria-hidden', 'true');
+    VclWeb.put(shape, 'className', 'vcl-shape');
+    VclWeb.attribute(shape, 'aria-hidden', 'true');
     // The pen lies inside the bounds: where it covers the whole shape, the shape is all pen.
     if (2 * pen >= Math.min(width, height)) shape.style.background = '#000';
     else shape.style.borderWidth = pen + 'px';
@@ -182,20 +193,20 @@ var LibraryVclWeb = {
 
   vclweb_create_button: function(form, left, top, width, height, caption, bold, name, description) {
     var button = VclWeb.make('button');
-    button.type = 'button';
-    button.className = 'vcl-button';
-    button.textContent = VclWeb.text(caption);
+    VclWeb.attribute(button, 'type', 'button');
+    VclWeb.put(button, 'className', 'vcl-button');
+    VclWeb.put(button, 'textContent', VclWeb.text(caption));
     button.style.fontWeight = bold ? 'bold' : 'normal';
-    if (name) button.setAttribute('aria-label', VclWeb.text(name));
+    if (name) VclWeb.attribute(button, 'aria-label', VclWeb.text(name));
     if (description) {
       var id = 'vcl-description-' + VclWeb.nodes.length;
       var said = document.getElementById(id) || document.createElement('span');
-      said.className = 'vcl-unseen';
-      said.hidden = true;
-      said.id = id;
-      said.textContent = VclWeb.text(description);
+      VclWeb.put(said, 'className', 'vcl-unseen');
+      VclWeb.put(said, 'hidden', true);
+      VclWeb.put(said, 'id', id);
+      VclWeb.put(said, 'textContent', VclWeb.text(description));
       VclWeb.attach(VclWeb.nodes[form], said);
-      button.setAttribute('aria-describedby', said.id);
+      VclWeb.attribute(button, 'aria-describedby', said.id);
     }
     VclWeb.place(button, left, top, width, height);
     VclWeb.attach(VclWeb.nodes[form].vclClient, button);

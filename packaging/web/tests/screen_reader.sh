@@ -134,10 +134,19 @@ wait_heard "$at" "Числитель" || fail "Orca never announced the numerato
 at=$(mark)
 xdotool type --delay 80 6
 wait_heard "$at" "результат: 3" || fail "Orca did not speak the whole result 3"
-# Entering the denominator, Orca says its name or, in focus mode, just its selected text.
+# Entering the denominator, Orca says its name or, in focus mode, just its selected text. In
+# Chromium, when the page had the focus while it was still loading (the window takes keys from
+# its first paint), Orca 43 now and then moves its focus there without a word (its web script
+# meets the caret's move before the entry reports itself focused; seen before as well, more
+# rarely): asked where it is (KP_Enter, its "where am I"), it reads the denominator, its
+# selected "2" (the only box showing 2 then: the result's denominator is hidden at 3).
 at=$(mark)
 xdotool key Tab
-wait_heard "$at" "'2'" || wait_heard "$at" "Знаменатель" || fail "Orca did not follow the focus to the denominator"
+if ! wait_heard "$at" "'2'" 40 && ! heard "$at" "Знаменатель"; then
+  echo "   Orca said nothing on entering the denominator; asking it where it is"
+  xdotool key KP_Enter
+  wait_heard "$at" "'2 selected." || heard "$at" "Знаменатель" || fail "Orca did not follow the focus to the denominator"
+fi
 at=$(mark)
 xdotool type --delay 80 8
 wait_heard "$at" "результат: 3 / 4" || fail "Orca did not speak the result 3 / 4"

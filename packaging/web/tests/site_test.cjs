@@ -36,8 +36,15 @@ async function open(browser, url, options = {}) {
   return tab;
 }
 
-async function windowReady(tab) {
+// The window takes keys from the page's first paint; what is typed before the program runs is
+// answered once it does (a check of its own). The other checks type at a running program.
+async function windowShown(tab) {
   await tab.waitFor(() => document.activeElement && document.activeElement.getAttribute('aria-label') === 'Числитель', null, 10000);
+}
+
+async function windowReady(tab) {
+  await windowShown(tab);
+  await tab.waitFor(() => VclInput.programRuns, null, 10000);
 }
 
 // "6/8 = 3/4": the inputs and the result as the window shows them.
@@ -171,7 +178,7 @@ async function openHeld(browser, folders) {
   const release = server.hold('/kvotla.wasm');
   const tab = await openTab(browser);
   await tab.goto(server.origin + '/');
-  await windowReady(tab);
+  await windowShown(tab);
   assert.equal(await tab.evaluate(() => VclInput.programRuns), false, 'the program has not run yet');
   const close = tab.close;
   tab.close = async () => { await close(); release(); await server.stop(); };
@@ -225,7 +232,7 @@ const checks = {
     made.release();
     await made.programRuns();
     await windowReady(made.tab);
-    assert.deepEqual(await windowLook(made.tab), before, 'the page carries what the program makes');
+    { const madeLook = await windowLook(made.tab); assert.deepEqual(madeLook, before, `the page carries what the program makes: ${JSON.stringify(madeLook)} against ${JSON.stringify(before)}`); }
     await made.tab.close();
   },
 
