@@ -337,6 +337,39 @@ const checks = {
     return tab.problems;
   },
 
+  // The program waits inside a box; each way to one is its own way through the program, and
+  // each must be able to wait there (the program as shipped carries Asyncify's unwinding only
+  // on those ways).
+  async 'every way the window opens a box opens it, and the window goes on after it'({ browser, site }) {
+    const kDedication = 'Зуве Ш.';
+    const cases = [
+      { name: 'Space on «?»', keys: ['Shift+Tab', 'Space'], boxes: [kDedication], state: '1/2 = 1/2' },
+      { name: 'Enter on «?»', keys: ['Shift+Tab', 'Enter'], boxes: [kAbout], state: '1/2 = 1/2' },
+      { name: 'an unreadable numerator', keys: ['x'], boxes: [kNotUnderstood], state: '1/1 = 1' },
+      { name: 'an unreadable denominator', keys: ['Tab', 'x'], boxes: [kNotUnderstood], state: '1/1 = 1' },
+      { name: 'a zero denominator', keys: ['Tab', '0'], boxes: [kDivisionByZero], state: '1/0 = 1/2' },
+      // Typed so that every text on the way reads: -214748364, then its last digit.
+      { name: 'the pair that overflows', keys: [...'214748364', 'Home', '-', 'End', '8', 'Tab', '1', 'Home', '-'],
+        boxes: [/overflow/i], state: '-2147483648/-1 = -2147483648' },
+    ];
+    for (const expected of cases) {
+      const tab = await open(browser, site.origin + '/');
+      for (const key of expected.keys) await (key.length === 1 ? tab.type(key) : tab.press(key));
+      const boxes = await closeBoxes(tab);
+      assert.equal(boxes.length, expected.boxes.length, `${expected.name}: ${JSON.stringify(boxes)}`);
+      expected.boxes.forEach((box, i) => (box instanceof RegExp ? assert.match(boxes[i], box, expected.name)
+                                                                : assert.equal(boxes[i], box, expected.name)));
+      assert.equal(await state(tab), expected.state, expected.name);
+      // And the program still answers.
+      await tab.evaluate(() => document.querySelector('input[aria-label="Числитель"]').focus());
+      await tab.press('Control+KeyA');
+      await tab.type('6');
+      assert.match(await state(tab), /^6\//, `${expected.name}: the program answers after it`);
+      await tab.close();
+      if (tab.problems.length) return tab.problems;
+    }
+  },
+
   async 'the error path shows its boxes nested, in order, and leaves the inputs reset'({ browser, site }) {
     const tab = await open(browser, site.origin + '/');
     await tab.press('Tab');

@@ -41,6 +41,14 @@ weston_pid=$!
 for _ in $(seq 200); do [ -S "$runtime/kvotla-test" ] && break; sleep 0.05; done
 [ -S "$runtime/kvotla-test" ] || fail "weston did not start: $(tail -5 "$artifacts/weston.log")"
 echo "-- weston is up"
+# Weston's X11 output can move its own pointer by the X pointer's steps rather than to where
+# the X pointer is, from wherever it began. Pushed against the far corner and back to the
+# origin, it is where the X pointer is from then on, so that parking it and clicking land
+# where the tier means.
+xdotool mousemove 1023 767
+sleep 0.1
+xdotool mousemove 0 0
+sleep 0.1
 
 # The window's frame on weston's output: the bounding box of whatever is not background,
 # with the pointer parked in the corner that is cut away. Sets x y w h.
