@@ -43,25 +43,10 @@ class Element {
   setAttribute(name, value) { this.attributes.set(name, String(value)); }
   getAttribute(name) { return this.attributes.has(name) ? this.attributes.get(name) : null; }
   removeAttribute(name) { this.attributes.delete(name); }
-  get className() { return this.getAttribute('class') || ''; }
-  set className(value) { this.setAttribute('class', value); }
-  get id() { return this.getAttribute('id') || ''; }
-  set id(value) { this.setAttribute('id', value); }
-  get type() { return this.getAttribute('type') || ''; }
-  set type(value) { this.setAttribute('type', value); }
-  get name() { return this.getAttribute('name') || ''; }
-  set name(value) { this.setAttribute('name', value); }
-  get content() { return this.getAttribute('content') || ''; }
-  set content(value) { this.setAttribute('content', value); }
-  get autocomplete() { return this.getAttribute('autocomplete') || ''; }
-  set autocomplete(value) { this.setAttribute('autocomplete', value); }
   get spellcheck() { return this.getAttribute('spellcheck') !== 'false'; }
   set spellcheck(value) { this.setAttribute('spellcheck', value ? 'true' : 'false'); }
   get hidden() { return this.attributes.has('hidden'); }
   set hidden(value) { if (value) this.setAttribute('hidden', ''); else this.removeAttribute('hidden'); }
-  // An input's text is its value attribute in the markup: what it shows before anyone types.
-  get value() { return this.getAttribute('value') || ''; }
-  set value(text) { this.setAttribute('value', text); }
   get textContent() { return this.text !== null ? this.text : this.children.map(child => child.textContent).join(''); }
   set textContent(text) { this.children.forEach(child => { child.parentNode = null; }); this.children = []; this.text = String(text); }
   get firstChild() { return this.children[0] || null; }
@@ -124,6 +109,16 @@ class Element {
   removeEventListener() {}
   focus() { this.ownerDocument.activeElement = this; }
   select() {}
+}
+
+// Text properties that are their content attributes ("" where there is none). An input's text
+// is its value attribute in the markup: what it shows before anyone types.
+for (const [property, attribute] of [['className', 'class'], ['id', 'id'], ['type', 'type'], ['name', 'name'],
+                                     ['content', 'content'], ['autocomplete', 'autocomplete'], ['value', 'value']]) {
+  Object.defineProperty(Element.prototype, property, {
+    get() { return this.getAttribute(attribute) || ''; },
+    set(value) { this.setAttribute(attribute, value); },
+  });
 }
 
 function makeDocument() {
