@@ -12,7 +12,7 @@
 const fs = require('node:fs');
 const vm = require('node:vm');
 
-const kVoid = new Set(['input', 'meta']);
+const kVoid = new Set(['input']);
 
 class Style {
   constructor() { this.properties = new Map(); }
@@ -43,14 +43,10 @@ class Element {
   setAttribute(name, value) { this.attributes.set(name, String(value)); }
   getAttribute(name) { return this.attributes.has(name) ? this.attributes.get(name) : null; }
   removeAttribute(name) { this.attributes.delete(name); }
-  get spellcheck() { return this.getAttribute('spellcheck') !== 'false'; }
-  set spellcheck(value) { this.setAttribute('spellcheck', value ? 'true' : 'false'); }
   get hidden() { return this.attributes.has('hidden'); }
   set hidden(value) { if (value) this.setAttribute('hidden', ''); else this.removeAttribute('hidden'); }
   get textContent() { return this.text !== null ? this.text : this.children.map(child => child.textContent).join(''); }
   set textContent(text) { this.children.forEach(child => { child.parentNode = null; }); this.children = []; this.text = String(text); }
-  get firstChild() { return this.children[0] || null; }
-  get isConnected() { return this.ownerDocument.body.contains(this); }
   appendChild(child) {
     if (child.parentNode) child.remove();
     this.text = null;
@@ -64,10 +60,6 @@ class Element {
     if (!this.parentNode) return;
     this.parentNode.children = this.parentNode.children.filter(child => child !== this);
     this.parentNode = null;
-  }
-  contains(other) {
-    for (let at = other; at; at = at.parentNode) if (at === this) return true;
-    return false;
   }
   *descendants() {
     for (const child of this.children) {
@@ -106,15 +98,14 @@ class Element {
     return null;
   }
   addEventListener() {}
-  removeEventListener() {}
   focus() { this.ownerDocument.activeElement = this; }
   select() {}
 }
 
 // Text properties that are their content attributes ("" where there is none). An input's text
 // is its value attribute in the markup: what it shows before anyone types.
-for (const [property, attribute] of [['className', 'class'], ['id', 'id'], ['type', 'type'], ['name', 'name'],
-                                     ['content', 'content'], ['autocomplete', 'autocomplete'], ['value', 'value']]) {
+for (const [property, attribute] of [['className', 'class'], ['id', 'id'], ['name', 'name'], ['content', 'content'],
+                                     ['value', 'value']]) {
   Object.defineProperty(Element.prototype, property, {
     get() { return this.getAttribute(attribute) || ''; },
     set(value) { this.setAttribute(attribute, value); },
@@ -175,7 +166,6 @@ async function main(programFile, wasmFile, outFile) {
     innerWidth: 1280,
     innerHeight: 800,
     addEventListener() {},
-    removeEventListener() {},
     WebAssembly, TextDecoder, console, setTimeout, clearTimeout, performance,
     CSSStyleSheet: class { replaceSync(text) { sheet = text; } },
     Module: { wasmBinary: fs.readFileSync(wasmFile), print: text => printed.push(text), printErr: text => printed.push(text) },

@@ -232,7 +232,8 @@ const checks = {
     made.release();
     await made.programRuns();
     await windowReady(made.tab);
-    { const madeLook = await windowLook(made.tab); assert.deepEqual(madeLook, before, `the page carries what the program makes: ${JSON.stringify(madeLook)} against ${JSON.stringify(before)}`); }
+    const madeLook = await windowLook(made.tab);
+    assert.deepEqual(madeLook, before, `the page carries what the program makes: ${JSON.stringify(madeLook)}`);
     await made.tab.close();
   },
 
@@ -286,13 +287,7 @@ const checks = {
       assert.deepEqual(roles.sort(), ['button', 'heading', 'status', 'textbox', 'textbox', 'textbox', 'textbox']);
     }
 
-    // Every text the live region is given, as a screen reader is told of it.
-    await tab.evaluate(() => {
-      window.heard = [];
-      const region = document.querySelector('[aria-live="polite"]');
-      new MutationObserver(() => window.heard.push(region.textContent))
-        .observe(region, { childList: true, subtree: true, characterData: true });
-    });
+    await listen(tab);
     await typeSixOverEight(tab);
     await tab.press('Shift+Home');
     await tab.type('3');
