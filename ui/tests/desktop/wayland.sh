@@ -40,6 +40,14 @@ weston --backend=x11-backend.so --socket=kvotla-test --width=1024 --height=768 -
 weston_pid=$!
 for _ in $(seq 200); do [ -S "$runtime/kvotla-test" ] && break; sleep 0.05; done
 [ -S "$runtime/kvotla-test" ] || fail "weston did not start: $(tail -5 "$artifacts/weston.log")"
+# The socket is there before weston's output is painted: until then the screen shows Xvfb's
+# root pattern, which no frame may be taken for. Waits for weston's background in both corners.
+for i in $(seq 200); do
+  import -window root -crop 1010x755+0+0 +repage "$artifacts/output.png" 2>/dev/null &&
+    [ "$(convert "$artifacts/output.png" -fuzz 2% -format '%[pixel:p{0,0}] %[pixel:p{1009,754}]' info: 2>/dev/null)" = "srgb(32,64,96) srgb(32,64,96)" ] && break
+  [ "$i" = 200 ] && fail "weston's output never showed its background"
+  sleep 0.05
+done
 echo "-- weston is up"
 # Weston's X11 output can move its own pointer by the X pointer's steps rather than to where
 # the X pointer is, from wherever it began. Pushed against the far corner and back to the
@@ -62,6 +70,16 @@ frame() {
   w=${size%x*} h=${size#*x}
   x=$(cut -d+ -f2 <<<"$offset") y=$(cut -d+ -f3 <<<"$offset")
   [ "$w" -gt 1 ] && [ "$h" -gt 1 ]
+}
+
+# Waits until a window at least as big as the program's is on the output (the pointer alone
+# is not one), or fails. Sets x y w h.
+wait_any_window() {
+  for _ in $(seq 100); do
+    frame && [ "$w" -ge 200 ] && [ "$h" -ge 100 ] && return 0
+    sleep 0.1
+  done
+  fail "no window appeared on weston"
 }
 
 # Waits until the frame is $1 ("WxH"), or fails.
@@ -98,8 +116,7 @@ alive() {
 log="$artifacts/kvotla-wayland.log"
 env -u DISPLAY WAYLAND_DISPLAY=kvotla-test WAYLAND_DEBUG=client "$program" 2>"$log" &
 pid=$!
-for _ in $(seq 100); do frame && break; sleep 0.1; done
-frame || fail "no window appeared on weston"
+wait_any_window
 alive "start"
 grep -q 'xdg_toplevel' "$log" || fail "the program did not start natively on Wayland"
 designed="${w}x$h"
@@ -144,8 +161,7 @@ echo "-- the compositor dies: one line and status 1"
 log="$artifacts/kvotla-compositor-dies.log"
 env -u DISPLAY WAYLAND_DISPLAY=kvotla-test "$program" 2>"$log" &
 pid=$!
-for _ in $(seq 100); do frame && break; sleep 0.1; done
-frame || fail "no window appeared on weston"
+wait_any_window
 kill "$weston_pid"
 wait "$weston_pid" 2>/dev/null
 weston_pid=""
