@@ -9,6 +9,8 @@
 //   result   to the right result of "6", Tab, "8" typed the moment the window takes keys
 //            (Chromium, whose driver is told at once; the others' drivers poll);
 //   and where Kvotla's time goes: its WebAssembly fetched, compiled, the program started.
+// Each ratio to the floor is given twice: of the two pages' medians, and as the median of each
+// round's own ratio.
 // In Chromium also under a slow network (DevTools' throttling, as a slow 4G), and one
 // keystroke's time to the updated result: from the key going down, and from the browser's
 // "input" (the text changed) -- the program's own part.
@@ -172,8 +174,16 @@ async function compare(engine, pages, runs, slow) {
     for (const figure of ['ready', 'painted', 'result']) {
       const floor = of('floor', figure), kvotla = of('kvotla', figure);
       if (floor === null && kvotla === null) continue;
+      // Also the median of each round's own ratio: the two visits of a round run back to
+      // back, so a slower spell of the machine weighs on both alike.
+      const rounds = median(seen.kvotla[visit].map((t, i) => {
+        const f = seen.floor[visit][i][figure];
+        return typeof t[figure] === 'number' && f ? t[figure] / f : null;
+      }));
       const ratio = floor && kvotla ? `${(kvotla / floor).toFixed(2)}x` : 'n/a';
-      console.log(`  ${figure.padEnd(8)} floor ${ms(floor)}, Kvotla ${ms(kvotla)}: ${ratio}${goals[figure] ? ` (goal ${goals[figure]}x)` : ''}`);
+      const ofRounds = rounds === null ? '' : `, of the rounds' ratios ${rounds.toFixed(2)}x`;
+      console.log(`  ${figure.padEnd(8)} floor ${ms(floor)}, Kvotla ${ms(kvotla)}: ${ratio}${ofRounds}` +
+                  `${goals[figure] ? ` (goal ${goals[figure]}x)` : ''}`);
     }
     console.log(`  Kvotla's program: fetched ${ms(of('kvotla', 'fetched'))}, compiled ${ms(of('kvotla', 'compiled'))}, ` +
                 `started ${ms(of('kvotla', 'started'))}`);
