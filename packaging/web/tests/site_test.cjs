@@ -466,14 +466,16 @@ const checks = {
     const server = await serve({ '/': served }, (pathname, status) => asked.push(`${status} ${pathname}`));
     const description = tab => tab.evaluate(() => document.querySelector('meta[name="description"]').content);
     // The caches the page's origin holds, and what the worker's serves as the page and the program.
+    // Looked into by name without opening them: opening a cache that the worker has just
+    // deleted would make it again, empty.
     const cached = tab => tab.evaluate(async () => {
       const names = (await caches.keys()).sort();
       const digest = async response => response ? Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer())),
                                                              byte => byte.toString(16).padStart(2, '0')).join('') : null;
       const held = {};
-      for (const name of names) {
-        const cache = await caches.open(name);
-        held[name] = { page: await digest(await cache.match('./')), wasm: await digest(await cache.match('kvotla.wasm')) };
+      for (const cacheName of names) {
+        held[cacheName] = { page: await digest(await caches.match('./', { cacheName })),
+                            wasm: await digest(await caches.match('kvotla.wasm', { cacheName })) };
       }
       return held;
     });
