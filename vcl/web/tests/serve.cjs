@@ -36,15 +36,22 @@ async function serve(mounts, onRequest, headers = {}, unreachable = [], { gzip =
     const prefix = Object.keys(mounts).sort((a, b) => b.length - a.length).find(p => pathname.startsWith(p));
     const root = prefix && path.resolve(mounts[prefix]);
     const file = root && path.resolve(root, '.' + pathname.slice(prefix.length - 1));
-    if (!file || !file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const notFound = () => {
       if (onRequest) onRequest(url.pathname, 404);
       response.writeHead(404);
       response.end();
+    };
+    // A test may take a folder away while a browser still asks for what was in it.
+    let stat = null;
+    try {
+      if (file && file.startsWith(root + path.sep)) stat = fs.statSync(file);
+    } catch (error) { /* not there */ }
+    if (!stat || !stat.isFile()) {
+      notFound();
       return;
     }
     // As static hosts do: a validator with every answer, and "not modified" to a browser that
     // holds the same, so revalidating costs no download.
-    const stat = fs.statSync(file);
     const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
     const common = { 'Cache-Control': 'no-cache', ETag: tag, ...headers };
     if (request.headers['if-none-match'] === tag) {
@@ -53,14 +60,25 @@ async function serve(mounts, onRequest, headers = {}, unreachable = [], { gzip =
       response.end();
       return;
     }
-    if (onRequest) onRequest(url.pathname, 200);
     const type = kTypes[path.extname(file)] || 'application/octet-stream';
     if (!gzip && !rewrite) {
-      response.writeHead(200, { 'Content-Type': type, ...common });
-      fs.createReadStream(file).pipe(response);
+      const stream = fs.createReadStream(file);
+      stream.on('open', () => {
+        if (onRequest) onRequest(url.pathname, 200);
+        response.writeHead(200, { 'Content-Type': type, ...common });
+        stream.pipe(response);
+      });
+      stream.on('error', () => (response.headersSent ? response.destroy() : notFound()));
       return;
     }
-    let body = fs.readFileSync(file);
+    let body;
+    try {
+      body = fs.readFileSync(file);
+    } catch (error) {
+      notFound();
+      return;
+    }
+    if (onRequest) onRequest(url.pathname, 200);
     if (rewrite) body = rewrite(pathname, body);
     if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '') && !type.startsWith('image/')) {
       body = zlib.gzipSync(body, { level: 9 });
