@@ -40,11 +40,16 @@ weston --backend=x11-backend.so --socket=kvotla-test --width=1024 --height=768 -
 weston_pid=$!
 for _ in $(seq 200); do [ -S "$runtime/kvotla-test" ] && break; sleep 0.05; done
 [ -S "$runtime/kvotla-test" ] || fail "weston did not start: $(tail -5 "$artifacts/weston.log")"
+# Weston's output, less the bottom-right corner where the pointer is parked, in output.png.
+shoot_output() {
+  import -window root -crop 1010x755+0+0 +repage "$artifacts/output.png" 2>/dev/null
+}
+
 # The socket is there before weston's output is painted: until then the screen shows Xvfb's
 # root pattern, which no frame may be taken for. Waits for weston's background in both corners.
 for i in $(seq 200); do
-  import -window root -crop 1010x755+0+0 +repage "$artifacts/output.png" 2>/dev/null &&
-    [ "$(convert "$artifacts/output.png" -fuzz 2% -format '%[pixel:p{0,0}] %[pixel:p{1009,754}]' info: 2>/dev/null)" = "srgb(32,64,96) srgb(32,64,96)" ] && break
+  shoot_output &&
+    [ "$(convert "$artifacts/output.png" -format '%[pixel:p{0,0}] %[pixel:p{1009,754}]' info: 2>/dev/null)" = "srgb(32,64,96) srgb(32,64,96)" ] && break
   [ "$i" = 200 ] && fail "weston's output never showed its background"
   sleep 0.05
 done
@@ -62,7 +67,7 @@ sleep 0.1
 # with the pointer parked in the corner that is cut away. Sets x y w h.
 frame() {
   xdotool mousemove 1023 767
-  import -window root -crop 1010x755+0+0 +repage "$artifacts/output.png" 2>/dev/null || return 1
+  shoot_output || return 1
   local info size offset
   info=$(convert "$artifacts/output.png" -fuzz 2% -trim info: 2>/dev/null) || return 1
   size=$(awk '{print $3}' <<<"$info")
