@@ -46,10 +46,11 @@ shoot_output() {
 }
 
 # The socket is there before weston's output is painted: until then the screen shows Xvfb's
-# root pattern, which no frame may be taken for. Waits for weston's background in both corners.
+# root pattern, which no frame may be taken for. Waits for weston's background in the top-right
+# and bottom-left corners: weston draws its pointer at the top-left until it first moves.
 for i in $(seq 200); do
   shoot_output &&
-    [ "$(convert "$artifacts/output.png" -format '%[pixel:p{0,0}] %[pixel:p{1009,754}]' info: 2>/dev/null)" = "srgb(32,64,96) srgb(32,64,96)" ] && break
+    [ "$(convert "$artifacts/output.png" -format '%[pixel:p{1009,0}] %[pixel:p{0,754}]' info: 2>/dev/null)" = "srgb(32,64,96) srgb(32,64,96)" ] && break
   [ "$i" = 200 ] && fail "weston's output never showed its background"
   sleep 0.05
 done
