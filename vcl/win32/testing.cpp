@@ -198,6 +198,12 @@ bool MinimiseAndRestore(TForm& form)
     SendMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     Pump();
     if (IsWindowVisible(window)) return false; // minimising hides the form with the application
+    // The window manager carries a minimise out after Windows has, and Wine does not wait for
+    // it: a restore that comes first is undone when it lands (the task bar's window minimised
+    // again, the form hidden). A user presses the task bar button after seeing the window go,
+    // and so does this, half a second later.
+    const ULONGLONG minimised = GetTickCount64();
+    PumpUntil([minimised] { return GetTickCount64() - minimised >= 500; });
     HWND taskBarWindow = GetWindow(window, GW_OWNER);
     SendMessageW(taskBarWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
     return PumpUntil([window] { return IsWindowVisible(window) && GetActiveWindow() == window; });
