@@ -6,7 +6,7 @@
 #  - Wine's prefix is made once, under a lock, before any program runs in it; two Wines
 #    making it together leave one of them looking for a server that the other has moved.
 #  - While Wine's server for a new prefix is still settling, Wine now and then ends at once
-#    with a failure and without a word, before the program has run (seen in a fresh clone).
+#    with a failure and without a word, before the program has run (seen once in CI).
 #    A program that runs always says something (GoogleTest's banner, the replay's count),
 #    so a silent failure is Wine's own: it is said so and the program started once more.
 #    A program's own failure is never tried again.
