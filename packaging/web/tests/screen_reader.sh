@@ -15,21 +15,21 @@ source "$desktop/session.sh"
 export LANG=C.UTF-8
 caption="ДЕЛИТЕЛЬ ДРОБЕЙ!"
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "FAILED: no D-Bus session: run me in dbus-run-session" >&2; exit 1; }
-server_pid="" browser_pid="" orca_pid=""
+server_pid="" browser_pid="" profile=""
+# The browser is a process group of its own: every process of it has ended before its profile
+# goes. (WebKit's do not always end on a polite request once a screen reader has asked them:
+# end_group follows with SIGKILL.)
 stop_browser() {
   [ -n "$browser_pid" ] || return 0
-  # WebKit's processes do not always end on a polite request once a screen reader has asked them.
-  pkill -TERM -P "$browser_pid" 2>/dev/null
-  kill "$browser_pid" 2>/dev/null
-  for _ in $(seq 60); do kill -0 "$browser_pid" 2>/dev/null || break; sleep 0.05; done
-  pkill -KILL -P "$browser_pid" 2>/dev/null
-  kill -KILL "$browser_pid" 2>/dev/null
-  wait "$browser_pid" 2>/dev/null
+  end_group "$browser_pid"
   browser_pid=""
+  [ -n "$profile" ] && rm -rf "$profile"
+  profile=""
 }
 cleanup() {
   stop_browser
-  for pid in $orca_pid $server_pid; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
+  [ -n "$orca_pid" ] && stop_orca
+  end_group "$server_pid"
   stop_x
 }
 trap cleanup EXIT
@@ -39,8 +39,7 @@ start_x openbox
 # The site on a free port of 127.0.0.1.
 port_file=$artifacts/port
 rm -f "$port_file"
-python3 "$here/../serve.py" "$site" --port-file "$port_file" >"$artifacts/server.log" 2>&1 &
-server_pid=$!
+in_group server_pid python3 "$here/../serve.py" "$site" --port-file "$port_file" >"$artifacts/server.log" 2>&1
 for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.05; done
 [ -s "$port_file" ] || fail "the site's server did not start: $(cat "$artifacts/server.log")"
 url="http://127.0.0.1:$(cat "$port_file")/"
@@ -48,15 +47,14 @@ url="http://127.0.0.1:$(cat "$port_file")/"
 # The browser as a user starts it, its accessibility on for the screen reader, in a profile of
 # its own; returns once the page's window is shown and active.
 start_browser() {
-  local profile
   profile=$(mktemp -d)
   case $engine in
     chromium)
       local sandbox=()
       [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-      ACCESSIBILITY_ENABLED=1 chromium "${sandbox[@]}" --user-data-dir="$profile" --no-first-run --no-default-browser-check \
+      ACCESSIBILITY_ENABLED=1 in_group browser_pid chromium "${sandbox[@]}" --user-data-dir="$profile" --no-first-run --no-default-browser-check \
         --disable-gpu --lang=ru --disable-features=Translate,TranslateUI --force-renderer-accessibility \
-        --disable-background-networking --password-store=basic --app="$url" >"$artifacts/browser.log" 2>&1 &
+        --disable-background-networking --password-store=basic --app="$url" >"$artifacts/browser.log" 2>&1
       ;;
     firefox)
       cat >"$profile/user.js" <<'PREFS'
@@ -72,16 +70,15 @@ user_pref("network.captive-portal-service.enabled", false);
 user_pref("network.connectivity-service.enabled", false);
 user_pref("accessibility.force_disabled", -1);
 PREFS
-      GNOME_ACCESSIBILITY=1 MOZ_ENABLE_WAYLAND=0 firefox-esr --no-remote --profile "$profile" --kiosk "$url" \
-        >"$artifacts/browser.log" 2>&1 &
+      GNOME_ACCESSIBILITY=1 MOZ_ENABLE_WAYLAND=0 in_group browser_pid firefox-esr --no-remote --profile "$profile" --kiosk "$url" \
+        >"$artifacts/browser.log" 2>&1
       ;;
     webkit)
       HOME=$profile XDG_CACHE_HOME=$profile/cache XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config \
-        /usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser "$url" >"$artifacts/browser.log" 2>&1 &
+        in_group browser_pid /usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser "$url" >"$artifacts/browser.log" 2>&1
       ;;
     *) fail "no such engine: $engine" ;;
   esac
-  browser_pid=$!
   local window=""
   for _ in $(seq 600); do
     window=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n 1)
@@ -127,26 +124,36 @@ for _ in 1 2 3 4 5 6; do
   xdotool key shift+Tab
 done
 heard 0 "Focus mode" || fail "Orca did not go into focus mode in the page"
+# Entering a box, Orca says its name or, in focus mode, just its selected text. In Chromium,
+# when the page had the focus while it was still loading (the window takes keys from its first
+# paint), Orca 43 now and then moves its focus there without a word (its web script meets the
+# caret's move before the entry reports itself focused; seen on the numerator's Shift+Tab as on
+# the denominator's Tab, and with the window made by the program after the load, more rarely):
+# asked where it is (KP_Enter, its "where am I"), it reads the box, its selected text.
+#   heard_entering MARK NAME TEXT
+heard_entering() {
+  local tries
+  for tries in 40 300; do
+    for _ in $(seq "$tries"); do
+      heard "$1" "$2" || heard "$1" "'$3'" || heard "$1" "'$3 selected." && return 0
+      sleep 0.05
+    done
+    [ "$tries" = 40 ] || return 1
+    echo "   Orca said nothing on entering «$2»; asking it where it is"
+    xdotool key KP_Enter
+  done
+}
 at=$(mark)
 xdotool key Tab
 xdotool key shift+Tab
-wait_heard "$at" "Числитель" || fail "Orca never announced the numerator's box"
+heard_entering "$at" "Числитель" 1 || fail "Orca did not follow the focus back to the numerator"
 at=$(mark)
 xdotool type --delay 80 6
 wait_heard "$at" "результат: 3" || fail "Orca did not speak the whole result 3"
-# Entering the denominator, Orca says its name or, in focus mode, just its selected text. In
-# Chromium, when the page had the focus while it was still loading (the window takes keys from
-# its first paint), Orca 43 now and then moves its focus there without a word (its web script
-# meets the caret's move before the entry reports itself focused; seen before as well, more
-# rarely): asked where it is (KP_Enter, its "where am I"), it reads the denominator, its
-# selected "2" (the only box showing 2 then: the result's denominator is hidden at 3).
+# The denominator's "2" is the only box showing 2 then (the result's denominator is hidden at 3).
 at=$(mark)
 xdotool key Tab
-if ! wait_heard "$at" "'2'" 40 && ! heard "$at" "Знаменатель"; then
-  echo "   Orca said nothing on entering the denominator; asking it where it is"
-  xdotool key KP_Enter
-  wait_heard "$at" "'2 selected." || heard "$at" "Знаменатель" || fail "Orca did not follow the focus to the denominator"
-fi
+heard_entering "$at" "Знаменатель" 2 || fail "Orca did not follow the focus to the denominator"
 at=$(mark)
 xdotool type --delay 80 8
 wait_heard "$at" "результат: 3 / 4" || fail "Orca did not speak the result 3 / 4"

@@ -47,8 +47,7 @@ wait_heard "notification результат: 3 / 4" || fail "Orca did not speak 
 grep -F "SPEECH OUTPUT" "$orca_log" | sed "s/.*SPEECH OUTPUT: /   Orca: /; s/{'established'.*//"
 wmctrl -ic "$window"
 wait_gone "$pid"
-kill "$orca_pid" 2>/dev/null
-wait "$orca_pid" 2>/dev/null
+stop_orca
 [ "$ended" = 0 ] || fail "closing under Orca gave status $ended: $(cat "$log")"
 stop_x
 echo "accessibility tier passed"

@@ -11,16 +11,23 @@
 #   fail MESSAGE          keeps a screenshot, says what failed, and ends the tier
 #   start_orca CUSTOM     Orca with the customizations file CUSTOM, speech and braille off,
 #                         every utterance in $orca_log as "SPEECH OUTPUT"; $orca_pid is its
-#                         process. Returns once Orca says it is initialised.
+#                         process (and its process group). Returns once Orca says it is
+#                         initialised.
+#   stop_orca             ends Orca with all it started, and removes its settings
+#   in_group PIDVAR CMD.. runs CMD in the background as a process group of its own (a browser
+#                         and every process it starts), its pid (= the group) in PIDVAR
+#   end_group PGID        ends that group and waits until none of it is left: SIGTERM, then
+#                         SIGKILL after 10 s. Nothing of a program is removed before this.
 set -uo pipefail
 
 : "${artifacts:?set artifacts to a folder in the build tree first}"
 mkdir -p "$artifacts"
-xserver_pid="" wm_pid=""
+xserver_pid="" wm_pid="" orca_pid="" orca_prefs=""
 
 fail() {
   shot "failed-$(date +%s%N)"
   echo "FAILED: $*" >&2
+  [ -n "${orca_pid:-}" ] && stop_orca
   stop_x
   exit 1
 }
@@ -99,6 +106,31 @@ wait_gone() {
   ended="still running after 20 s"
 }
 
+in_group() {
+  local var=$1
+  shift
+  # Not interactive, so a background job is no group leader and setsid makes it one in place:
+  # its pid is its group's.
+  setsid "$@" &
+  printf -v "$var" '%s' "$!"
+}
+
+# Whether any process of the group is still running (one ended but not yet reaped is not).
+group_alive() {
+  ps -eo pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
+}
+
+end_group() {
+  local group=$1 signal
+  [ -n "$group" ] || return 0
+  for signal in TERM KILL; do
+    kill -"$signal" -- "-$group" 2>/dev/null
+    for _ in $(seq 200); do group_alive "$group" || { wait "$group" 2>/dev/null; return 0; }; sleep 0.05; done
+  done
+  echo "   processes of group $group still running after SIGKILL: $(ps -o pid=,comm= -g "$group" | tr '\n' ' ')" >&2
+  return 1
+}
+
 resident_kib() {
   awk '/^VmRSS:/ {print $2}' "/proc/$1/status"
 }
@@ -108,12 +140,19 @@ start_orca() {
   # utterance is still written to its debug log.
   orca_log="$artifacts/orca-debug.log"
   rm -f "$orca_log"
-  local prefs
-  prefs=$(mktemp -d)
-  cp "$1" "$prefs/orca-customizations.py"
-  HOME=$prefs orca --replace -u "$prefs" -d speech -d braille -d braille-monitor --debug-file="$orca_log" \
-    >"$artifacts/orca.out" 2>&1 &
-  orca_pid=$!
-  for _ in $(seq 200); do grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null && return 0; sleep 0.05; done
-  fail "Orca did not start: $(tail -3 "$artifacts/orca.out")"
+  orca_prefs=$(mktemp -d)
+  cp "$1" "$orca_prefs/orca-customizations.py"
+  HOME=$orca_prefs in_group orca_pid orca --replace -u "$orca_prefs" -d speech -d braille -d braille-monitor \
+    --debug-file="$orca_log" >"$artifacts/orca.out" 2>&1
+  # Its first start on a machine compiles its Python and makes its settings: waited for here,
+  # with a deadline that such a start on a loaded machine meets.
+  for _ in $(seq 600); do grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null && return 0; sleep 0.05; done
+  fail "Orca did not start within 30 s: $(tail -3 "$artifacts/orca.out")"
+}
+
+stop_orca() {
+  end_group "$orca_pid"
+  orca_pid=""
+  [ -n "${orca_prefs:-}" ] && rm -rf "$orca_prefs"
+  orca_prefs=""
 }

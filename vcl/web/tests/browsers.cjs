@@ -60,12 +60,16 @@ async function until(condition, ms = 10000) {
   }
 }
 
+// How long a visit's condition has: a browser's first start in a new profile, on a loaded
+// machine, takes seconds before the page even loads.
+const kVisitDeadline = 60000;
+
 // A visit in a tab of the driver's own, for engines where that is as a user's.
 async function visitInTab(browser, url, condition, settle = 1500) {
   const tab = await browser.open();
   try {
     await tab.goto(url);
-    await until(condition);
+    await until(condition, kVisitDeadline);
     await new Promise(resolve => setTimeout(resolve, settle));
     return tab.problems.slice();
   } finally {
@@ -78,4 +82,4 @@ function call(fn, args) {
   return `(${fn}).apply(null, ${JSON.stringify(args)})`;
 }
 
-module.exports = { kEngines, launch, poll, until, visitInTab, call };
+module.exports = { kEngines, kVisitDeadline, launch, poll, until, visitInTab, call };

@@ -4,6 +4,7 @@
 const fs = require('node:fs');
 const { chromium } = require('playwright-core');
 const { visitInTab } = require('../browsers.cjs');
+const { groupsStartedBy, endGroup } = require('../process_group.cjs');
 const { pageTab } = require('./page_tab.cjs');
 
 function executable() {
@@ -13,12 +14,19 @@ function executable() {
 }
 
 // Chromium itself, headless unless told otherwise (also for the benchmark). As root it cannot
-// use its sandbox.
+// use its sandbox. Playwright starts it as a process group of its own; closing it waits for
+// every process of that group, not only the browser's first, to have ended.
 async function launchChromium(options = {}) {
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-extensions'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: executable(), headless: options.headless !== false,
-                           args: args.concat(options.args || []), env: options.env });
+  const { result: browser, groups } = await groupsStartedBy(() => chromium.launch({
+    executablePath: executable(), headless: options.headless !== false, args: args.concat(options.args || []), env: options.env }));
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    for (const group of groups) await endGroup(group);
+  };
+  return browser;
 }
 
 // options.script false: a browser with script switched off. (Chromium has no switch that

@@ -6,6 +6,7 @@ const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const { poll, visitInTab } = require('../browsers.cjs');
+const { groupsStartedBy, endGroup } = require('../process_group.cjs');
 const { pageTab } = require('./page_tab.cjs');
 const { chordValues } = require('./webdriver_keys.cjs');
 
@@ -15,7 +16,9 @@ async function launch(options = {}) {
   const executablePath = process.env.KVOTLA_FIREFOX || '/usr/bin/firefox-esr';
   if (!fs.existsSync(executablePath)) throw new Error(`cannot start Firefox: nothing at ${executablePath} (scripts/deps.sh installs it)`);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kvotla-firefox-'));
-  const browser = await puppeteer.launch({
+  // puppeteer starts Firefox as a process group of its own; its content processes may outlive
+  // the first by a moment, writing into the profile.
+  const { result: browser, groups } = await groupsStartedBy(() => puppeteer.launch({
     browser: 'firefox', executablePath, headless: options.headless !== false, userDataDir: profile,
     env: { ...process.env, ...(options.env || {}) }, args: options.args || [],
     extraPrefsFirefox: {
@@ -26,7 +29,7 @@ async function launch(options = {}) {
       ...(options.script === false ? { 'javascript.enabled': false } : {}),
       ...(options.webassembly === false ? { 'javascript.options.wasm': false } : {}),
     },
-  }).catch(error => { throw new Error(`cannot start Firefox: ${error.message.split('\n')[0]}`); });
+  })).catch(error => { throw new Error(`cannot start Firefox: ${error.message.split('\n')[0]}`); });
   const firefoxBrowser = {
     engine: 'firefox',
     async open({ width = 1024, height = 600, touch = false } = {}) {
@@ -54,6 +57,7 @@ async function launch(options = {}) {
     visit: (url, until, settle) => visitInTab(firefoxBrowser, url, until, settle),
     async close() {
       await browser.close();
+      for (const group of groups) await endGroup(group);
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };

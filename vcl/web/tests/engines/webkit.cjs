@@ -3,12 +3,13 @@
 // plain W3C WebDriver (a few JSON requests; no client library needed). Each tab is a session
 // of its own: a fresh MiniBrowser with nothing kept.
 'use strict';
-const { spawn, spawnSync } = require('node:child_process');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
-const { call, poll, until } = require('../browsers.cjs');
+const { call, kVisitDeadline, poll, until } = require('../browsers.cjs');
+const { spawnGroup, endGroup } = require('../process_group.cjs');
 const { pixelOf } = require('./png.cjs');
 const { startX } = require('./xserver.cjs');
 const { chordValues } = require('./webdriver_keys.cjs');
@@ -40,7 +41,11 @@ async function launch(options = {}) {
   const port = await freePort();
   const env = { ...process.env, DISPLAY: x.display, ...(options.env || {}) };
   delete env.WAYLAND_DISPLAY;
-  const driver = spawn(kDriver, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  // MiniBrowser builds its shaders on its first start in a home; the visits of one launch
+  // share one cache of them, so that only the first pays, and each visit's home stays new.
+  const shaders = fs.mkdtempSync(path.join(os.tmpdir(), 'kvotla-webkit-shaders-'));
+  env.MESA_SHADER_CACHE_DIR = shaders;
+  const driver = spawnGroup(kDriver, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   let said = ''; // the driver's last words, for a start that fails
   for (const stream of [driver.stdout, driver.stderr]) {
     let partial = '';
@@ -66,8 +71,9 @@ async function launch(options = {}) {
       break;
     } catch (error) {
       if (i > 200 || driver.exitCode !== null) {
-        driver.kill();
-        x.stop();
+        await endGroup(driver.pid);
+        await x.stop();
+        fs.rmSync(shaders, { recursive: true, force: true });
         throw new Error(`cannot start WebKit: WebKitWebDriver did not answer: ${said.trim().split('\n').pop() || error.message}`);
       }
       await new Promise(resolve => setTimeout(resolve, 25));
@@ -78,21 +84,22 @@ async function launch(options = {}) {
     engine: 'webkit',
     display: x.display,
     // MiniBrowser itself, as a user starts it, in a profile of its own: it writes the page's
-    // console to its standard output.
+    // console to its standard output. Its processes have all ended before the profile goes.
     async visit(url, condition, settle = 1500) {
       const home = fs.mkdtempSync(path.join(os.tmpdir(), 'kvotla-webkit-'));
-      const browser = spawn(miniBrowser, ['--enable-write-console-messages-to-stdout=true', url], {
+      const browser = spawnGroup(miniBrowser, ['--enable-write-console-messages-to-stdout=true', url], {
         env: { ...env, HOME: home, XDG_CACHE_HOME: `${home}/cache`, XDG_DATA_HOME: `${home}/data`, XDG_CONFIG_HOME: `${home}/config` },
         stdio: ['ignore', 'pipe', 'pipe'] });
       let said = '';
       browser.stdout.on('data', chunk => { said += chunk; });
       browser.stderr.on('data', chunk => { said += chunk; });
       try {
-        await until(condition);
+        await until(condition, kVisitDeadline).catch(error => {
+          throw new Error(`MiniBrowser's visit of ${url}: ${error.message}; it said: ${said.trim().split('\n').slice(-3).join(' | ')}`);
+        });
         await new Promise(resolve => setTimeout(resolve, settle));
       } finally {
-        browser.kill();
-        await new Promise(resolve => browser.exitCode !== null ? resolve() : browser.once('exit', resolve));
+        await endGroup(browser.pid);
         fs.rmSync(home, { recursive: true, force: true });
       }
       return consoleProblems(said.split('\n'));
@@ -176,10 +183,11 @@ async function launch(options = {}) {
       };
       return tab;
     },
+    // The driver, every MiniBrowser it started and their processes, then the X server.
     async close() {
-      driver.kill();
-      await new Promise(resolve => driver.exitCode !== null ? resolve() : driver.once('exit', resolve));
-      x.stop();
+      await endGroup(driver.pid);
+      await x.stop();
+      fs.rmSync(shaders, { recursive: true, force: true });
     },
   };
 }

@@ -1,11 +1,12 @@
 // A private X server (Xvfb) for a browser that needs one, with openbox managing its windows so
 // that focus and activation behave as on a desktop, and keys that never repeat by themselves.
-// Fails with one line when it cannot start.
+// Fails with one line when it cannot start; stop() resolves once nothing of it is left.
 'use strict';
-const { spawn, execFileSync } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { spawnGroup, endGroup } = require('../process_group.cjs');
 
 const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
@@ -14,7 +15,7 @@ async function startX() {
   const displayFd = fs.openSync(displayFile, 'w');
   let server;
   try {
-    server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-dpi', '96'],
+    server = spawnGroup('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-dpi', '96'],
                    { stdio: ['ignore', 'ignore', 'ignore', displayFd] });
   } finally {
     fs.closeSync(displayFd);
@@ -29,7 +30,7 @@ async function startX() {
   }
   fs.rmSync(path.dirname(displayFile), { recursive: true, force: true });
   if (!display) {
-    server.kill();
+    await endGroup(server.pid);
     throw new Error(`cannot start an X server (Xvfb): ${failed ? failed.message : 'it gave no display'} (scripts/deps.sh installs xvfb)`);
   }
   display = `:${display}`;
@@ -38,10 +39,10 @@ async function startX() {
   try {
     execFileSync('xset', ['-display', display, 'r', 'off'], { stdio: 'ignore' });
   } catch (error) {
-    server.kill();
+    await endGroup(server.pid);
     throw new Error(`cannot switch the X server's key repeat off (xset): ${error.message}`);
   }
-  const wm = spawn('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
+  const wm = spawnGroup('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
   wm.on('error', () => {});
   // openbox announces itself on the root window once it manages.
   for (let i = 0; i < 200; ++i) {
@@ -53,9 +54,10 @@ async function startX() {
   }
   return {
     display,
-    stop() {
-      wm.kill();
-      server.kill();
+    // Resolves once the window manager and the server have ended, with all they started.
+    async stop() {
+      await endGroup(wm.pid);
+      await endGroup(server.pid);
     },
   };
 }
