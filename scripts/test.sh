@@ -6,11 +6,28 @@
 #   3. build-windows-x64/, build-windows-x86/  the Windows programs (MinGW-w64): the x64 ones'
 #                       tests run under Wine, the x86 ones are built and checked, not run
 #                       (this machine's kernel runs no 32-bit code);
-#   4. build-web/       the page (Emscripten): its tests in Chromium, driven by playwright-core
-#                       as the lockfile pins it (npm ci into the build tree).
-# Installs what the machine lacks first. Extra arguments go to every ctest run.
+#   4. build-web/       the page (Emscripten): its tests in Chromium, Firefox and WebKit.
+# Installs what the machine lacks first.
+#
+#   bash scripts/test.sh [--repeat N] [ctest arguments...]
+#
+# The tests run with a home of their own, made new for each run and removed after it: no
+# browser profile, shader or font cache, screen reader settings or Wine prefix is kept from an
+# earlier run, so every run meets the outside programs as a new machine does. (The builds keep
+# the user's home: Emscripten's and npm's caches are there.)
+# --repeat N builds everything, then runs the tests that talk to outside programs (label
+# "outside": the real-desktop tiers, the browsers, the screen readers, Wine) N times in a
+# row, each run in a new home; it says which runs failed and what they saw, and fails if any
+# did. Extra arguments go to every ctest run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+repeat=0
+if [ "${1:-}" = --repeat ]; then
+  [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "usage: bash scripts/test.sh [--repeat N] [ctest arguments...]" >&2; exit 2; }
+  repeat=$2
+  shift 2
+fi
 
 bash scripts/deps.sh
 
@@ -22,39 +39,115 @@ export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_afte
 
 jobs=$(nproc)
 
+# The tests' home: new, with nothing in it. Wine keeps its Windows there too, asks for no Mono
+# or Gecko, and its server has ended before the home goes.
+tests_home=""
+new_tests_home() {
+  remove_tests_home
+  tests_home=$(mktemp -d "${TMPDIR:-/tmp}/kvotla-tests-home.XXXXXX")
+}
+remove_tests_home() {
+  [ -n "$tests_home" ] || return 0
+  WINEPREFIX=$tests_home/wine wineserver -k 2>/dev/null || true
+  WINEPREFIX=$tests_home/wine wineserver -w 2>/dev/null || true
+  rm -rf "$tests_home"
+  tests_home=""
+}
+trap remove_tests_home EXIT
+
+# ctest in one build tree, in the tests' home; the Windows tests under Wine, whose console
+# tests need no display (the window's tests and the installer's start an X server of their own).
+run_tests() {
+  local build=$1
+  shift
+  local env=(env HOME="$tests_home" -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME)
+  case $build in
+    build-windows-*)
+      env+=(WINEPREFIX="$tests_home/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" -u DISPLAY -u WAYLAND_DISPLAY) ;;
+  esac
+  "${env[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+}
+
+build_ordinary() {
+  cmake -S . -B build -G Ninja -Wno-dev >/dev/null
+  cmake --build build -j "$jobs"
+}
+build_sanitizer() {
+  cmake -S . -B build-sanitize -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER=clang++ \
+        -DKVOTLA_SANITIZE=ON -DKVOTLA_FUZZ=ON -DKVOTLA_BENCH=OFF >/dev/null
+  cmake --build build-sanitize -j "$jobs"
+}
+build_windows() {
+  cmake --preset "windows-$1" -Wno-dev >/dev/null
+  cmake --build "build-windows-$1" -j "$jobs"
+}
+build_web() {
+  cmake --preset web -Wno-dev >/dev/null
+  cmake --build build-web -j "$jobs"
+}
+# The Windows programs' formats, and the portable ZIP and the installer, for both architectures.
+check_windows_packages() {
+  local build_and_format build format version program
+  for build_and_format in "build-windows-x86 PE32" "build-windows-x64 PE32+"; do
+    read -r build format <<<"$build_and_format"
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    bash packaging/check_windows_binary.sh "$build/ui/kvotla.exe" "$format" "$version"
+    for program in ui/tests/behaviour_tests.exe vcl/tests/layer_tests.exe fraction/tests/fraction_tests.exe fuzz/fraction_fuzz_replay.exe; do
+      bash packaging/check_windows_binary.sh "$build/$program" "$format"
+    done
+    (cd "$build" && cpack -B "$PWD/package" >/dev/null)
+    ls "$build"/package/kvotla-*.zip "$build"/package/kvotla-*.exe | sed 's/^/   made /'
+  done
+}
+
+if [ "$repeat" -gt 0 ]; then
+  build_ordinary
+  build_sanitizer
+  build_windows x64
+  build_web
+  failed_runs=()
+  for run in $(seq "$repeat"); do
+    new_tests_home
+    echo "== run $run of $repeat, the tests that talk to outside programs, in a new home ($tests_home)"
+    failed=()
+    for build in build build-sanitize build-windows-x64 build-web; do
+      log=$(mktemp)
+      if ! run_tests "$build" -L outside "$@" 2>&1 | tee "$log"; then
+        failed+=("$build: $(sed -n 's/^[[:space:]]*[0-9]* - \(.*\)$/\1/p' "$log" | tr '\n' ' ')")
+      fi
+      rm -f "$log"
+    done
+    if [ ${#failed[@]} -gt 0 ]; then
+      failed_runs+=("run $run: ${failed[*]}")
+      printf '== run %s of %s FAILED: %s\n' "$run" "$repeat" "${failed[*]}"
+    fi
+  done
+  remove_tests_home
+  if [ ${#failed_runs[@]} -gt 0 ]; then
+    echo "== ${#failed_runs[@]} of $repeat runs failed:"
+    printf '   %s\n' "${failed_runs[@]}"
+    exit 1
+  fi
+  echo "== all $repeat runs passed"
+  exit 0
+fi
+
+new_tests_home
+
 echo "== ordinary build"
-cmake -S . -B build -G Ninja -Wno-dev >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" "$@"
+build_ordinary
+run_tests build "$@"
 
 echo "== sanitizer build"
-cmake -S . -B build-sanitize -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER=clang++ \
-      -DKVOTLA_SANITIZE=ON -DKVOTLA_FUZZ=ON -DKVOTLA_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" "$@"
+build_sanitizer
+run_tests build-sanitize "$@"
 
 echo "== Windows builds"
-cmake --preset windows-x64 -Wno-dev >/dev/null
-cmake --build build-windows-x64 -j "$jobs"
-# Wine keeps its Windows in the build tree and asks for no Mono or Gecko. The console tests
-# need no display; the window's tests and the installer's start an X server of their own.
-WINEPREFIX="$PWD/build-windows-x64/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" \
-  env -u DISPLAY -u WAYLAND_DISPLAY ctest --test-dir build-windows-x64 --output-on-failure -j "$jobs" "$@"
-cmake --preset windows-x86 -Wno-dev >/dev/null
-cmake --build build-windows-x86 -j "$jobs"
-for build_and_format in "build-windows-x86 PE32" "build-windows-x64 PE32+"; do
-  read -r build format <<<"$build_and_format"
-  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-  bash packaging/check_windows_binary.sh "$build/ui/kvotla.exe" "$format" "$version"
-  for program in ui/tests/behaviour_tests.exe vcl/tests/layer_tests.exe fraction/tests/fraction_tests.exe fuzz/fraction_fuzz_replay.exe; do
-    bash packaging/check_windows_binary.sh "$build/$program" "$format"
-  done
-  # The portable ZIP and the installer, for both architectures.
-  (cd "$build" && cpack -B "$PWD/package" >/dev/null)
-  ls "$build"/package/kvotla-*.zip "$build"/package/kvotla-*.exe | sed 's/^/   made /'
-done
+build_windows x64
+run_tests build-windows-x64 "$@"
+build_windows x86
+check_windows_packages
 
 echo "== web build"
-cmake --preset web -Wno-dev >/dev/null
-cmake --build build-web -j "$jobs"
-ctest --test-dir build-web --output-on-failure -j "$jobs" "$@"
+build_web
+run_tests build-web "$@"
