@@ -6,12 +6,16 @@
 
 Both pages carry the window as the program makes it (WINDOW.json, from prerender.cjs), shown
 in their first paint and taking input from then on (INPUT.js, the layer's input, runs right
-after it); the program takes the window over when it runs.
-SITE gets index.html (with the program's script in it: a request fewer before the window is up),
-the program's WebAssembly (kvotla.wasm), the web app manifest, the icons and a service worker
-whose cache is named by a fingerprint of everything it keeps. SINGLE_FILE is one HTML file
-holding all of it (the WebAssembly in base64) that works when opened from disk. Neither page
-runs an inline script or style that its Content-Security-Policy does not name by its hash.
+after it); the program takes the window over when it runs. The first paint carries only what
+it shows: browsers paint once they have read the page, and an inline script is read and run
+where it stands, so the program's script is kept out of the page's way.
+SITE gets index.html, the program's script (kvotla.js, asked for from the page's head beside
+the WebAssembly, deferred: it runs once the page has been read), the program's WebAssembly
+(kvotla.wasm), the web app manifest, the icons and a service worker whose cache is named by a
+fingerprint of everything it keeps. SINGLE_FILE is one HTML file holding all of it (the WebAssembly in base64)
+that works when opened from disk; its program starts once the window has been painted.
+Neither page runs an inline script or style that its Content-Security-Policy does not name by
+its hash.
 """
 import base64
 import hashlib
@@ -61,6 +65,7 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     shutil.rmtree(site, ignore_errors=True)
     os.makedirs(os.path.join(site, 'icons'))
     program = read(program_js)
+    shutil.copyfile(program_js, os.path.join(site, 'kvotla.js'))
     shutil.copyfile(program_wasm, os.path.join(site, 'kvotla.wasm'))
     for size, icon in (('32', icon_32), ('192', icon_192), ('512', icon_512)):
         shutil.copyfile(icon, os.path.join(site, 'icons', 'kvotla-' + size + '.png'))
@@ -72,24 +77,26 @@ def main(site, single_file, source, description, caption, program_js, program_wa
                  + base64.b64encode(read(icon_32, 'rb')).decode('ascii') + '">')
     # Only directives every engine knows (WebKit reports any other as an error): what the page
     # loads besides its own script and icon comes from its own origin, through default-src.
-    # The WebAssembly is asked for from the page's head, before the program's script is read;
-    # the program takes that answer (page.js). (Not a preload: WebKit does not hand a preloaded
+    # The WebAssembly is asked for from the page's head, beside the program's script; the
+    # program takes that answer (page.js). (Not a preload: WebKit does not hand a preloaded
     # response to the script's fetch, and downloads it again.)
     early = "var kvotlaWasmFetch = fetch('kvotla.wasm', {credentials: 'same-origin'});"
     csp = ("default-src 'self'; script-src 'self' " + inline_hash(early) + ' ' + inline_hash(window_input) + ' '
-           + inline_hash(program) + " 'wasm-unsafe-eval'; style-src 'self' " + styles + "; img-src 'self' data:; "
+           "'wasm-unsafe-eval'; style-src 'self' " + styles + "; img-src 'self' data:; "
            "object-src 'none'; base-uri 'none'; form-action 'none'")
     write(os.path.join(site, 'index.html'), fill(page, dict(common, **{
         'KVOTLA_WEB_CSP': csp,
         'KVOTLA_WEB_LINKS': '<script>' + early + '</script>\n'
+                            '<script defer src="kvotla.js"></script>\n'
                             '<link rel="manifest" href="manifest.webmanifest">\n' + icon_link + '\n'
                             '<link rel="apple-touch-icon" href="icons/kvotla-192.png">',
-        'KVOTLA_WEB_SCRIPTS': '<script>' + program + '</script>',
+        'KVOTLA_WEB_SCRIPTS': '',
     })))
     # What the page itself loads is kept at once, each file with its SHA-256 so that the service
     # worker can take the copy the page already has (page.js) only when it is this build's. The
     # larger icons, which only installing the app asks for, are kept when first asked for.
-    kept = {'./': 'index.html', 'kvotla.wasm': 'kvotla.wasm', 'manifest.webmanifest': 'manifest.webmanifest'}
+    kept = {'./': 'index.html', 'kvotla.js': 'kvotla.js', 'kvotla.wasm': 'kvotla.wasm',
+            'manifest.webmanifest': 'manifest.webmanifest'}
     fingerprint = hashlib.sha256()
     for name in list(kept.values()) + ['icons/kvotla-32.png', 'icons/kvotla-192.png', 'icons/kvotla-512.png']:
         fingerprint.update(read(os.path.join(site, name), 'rb'))
@@ -99,10 +106,14 @@ def main(site, single_file, source, description, caption, program_js, program_wa
         'KVOTLA_WEB_FILES': ', '.join("'%s': '%s'" % item for item in digests.items()),
     }))
 
-    # The one file: the WebAssembly handed to the program as bytes, the program's script after it.
+    # The one file: the WebAssembly handed to the program as bytes, the program's script after it,
+    # both run from the frame after the window's first paint (requestAnimationFrame runs just
+    # before a paint; the task after it, just after). Inside a function, which is all the
+    # program's script needs: it names nothing outside itself but the page's VclInput.
     wasm = base64.b64encode(read(program_wasm, 'rb')).decode('ascii')
-    script = ('var Module = {wasmBinary: Uint8Array.from(atob("' + wasm + '"), function(c) { return c.charCodeAt(0); })};\n'
-              + program)
+    script = ('requestAnimationFrame(function() { setTimeout(function() {\n'
+              'var Module = {wasmBinary: Uint8Array.from(atob("' + wasm + '"), function(c) { return c.charCodeAt(0); })};\n'
+              + program + '\n}); });')
     write(single_file, fill(page, dict(common, **{
         'KVOTLA_WEB_CSP': "default-src 'none'; script-src " + inline_hash(window_input) + ' ' + inline_hash(script)
                           + " 'wasm-unsafe-eval'; style-src " + styles + "; img-src data:; base-uri 'none'; form-action 'none'",

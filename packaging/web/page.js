@@ -50,7 +50,7 @@ Module['instantiateWasm'] = function(imports, receive) {
 };
 
 if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-  window.addEventListener('load', function() {
+  var whenLoaded = function() {
     // On a first visit, what the page loaded is handed to the service worker (sw.js keeps it
     // only if it is this build's), so that installing it downloads nothing again: the program
     // as it arrived, the rest from the browser's cache. A page the worker already serves has
@@ -60,7 +60,7 @@ if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
       return caches.open('kvotla-handover').then(function(cache) {
         var wasm = kvotlaWasm;
         kvotlaWasm = null;
-        return Promise.all(['./', 'kvotla.wasm', 'manifest.webmanifest'].map(function(file) {
+        return Promise.all(['./', 'kvotla.js', 'kvotla.wasm', 'manifest.webmanifest'].map(function(file) {
           var kept = file === 'kvotla.wasm' && wasm ? Promise.resolve(wasm) : fetch(file, {cache: 'force-cache'});
           return kept.then(function(response) {
             if (response.ok) return cache.put(file, response);
@@ -75,5 +75,9 @@ if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
     };
     if ('requestIdleCallback' in window) requestIdleCallback(register, {timeout: 2000});
     else setTimeout(register, 0);
-  });
+  };
+  // A page that starts this script late (the one-file page, once it has painted) may have
+  // loaded by then.
+  if (document.readyState === 'complete') whenLoaded();
+  else window.addEventListener('load', whenLoaded);
 }

@@ -12,7 +12,9 @@
 //     meets each edit as if it had been made then;
 //   - a window that the viewport is narrow for is scaled to the viewport's width.
 // Elements are the page's own: none of this needs the program.
-var VclInput = typeof VclInput === 'object' && VclInput ? VclInput : (function() {
+// The page's copy is found on the global object, so that a program whose script runs inside a
+// function of the page's (the one-file page's) still finds it.
+var VclInput = typeof self === 'object' && typeof self.VclInput === 'object' && self.VclInput ? self.VclInput : (function() {
   var input = {
     // {kind, element, key, shift} and, for an edit, {text, start, end, direction}; kind is
     // 1 changed, 2 clicked, 3 key down. early: made before the program took the window.

@@ -206,7 +206,7 @@ const checks = {
       const downloads = asked.filter(entry => entry.startsWith('200 ')).map(entry => entry.slice(4)).sort();
       const once = [...new Set(downloads)];
       assert.deepEqual(downloads, once, `each file downloaded once: ${asked.join(', ')}`);
-      for (const file of ['/', '/kvotla.wasm', '/sw.js', '/manifest.webmanifest'])
+      for (const file of ['/', '/kvotla.js', '/kvotla.wasm', '/sw.js', '/manifest.webmanifest'])
         assert.ok(downloads.includes(file), `${file} was downloaded: ${asked.join(', ')}`);
     } finally {
       await server.stop();
@@ -475,6 +475,7 @@ const checks = {
       const held = {};
       for (const cacheName of names) {
         held[cacheName] = { page: await digest(await caches.match('./', { cacheName })),
+                            script: await digest(await caches.match('kvotla.js', { cacheName })),
                             wasm: await digest(await caches.match('kvotla.wasm', { cacheName })) };
       }
       return held;
@@ -483,7 +484,9 @@ const checks = {
       const tab = await open(browser, server.origin + '/');
       const before = await description(tab);
       await tab.waitFor(() => navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null), null, 15000);
-      const thisBuild = { page: sha256(path.join(folders.site, 'index.html')), wasm: sha256(path.join(folders.site, 'kvotla.wasm')) };
+      const build = folder => ({ page: sha256(path.join(folder, 'index.html')), script: sha256(path.join(folder, 'kvotla.js')),
+                                 wasm: sha256(path.join(folder, 'kvotla.wasm')) });
+      const thisBuild = build(folders.site);
       assert.deepEqual(Object.values(await cached(tab)), [thisBuild], 'the first visit keeps this build whole');
 
       asked.length = 0;
@@ -493,7 +496,7 @@ const checks = {
       assert.deepEqual(asked.filter(entry => !entry.endsWith(' /sw.js')), [], `a visit again asks for the service worker alone: ${asked.join(', ')}`);
 
       switchTo(next);
-      const nextBuildFiles = { page: sha256(path.join(next, 'index.html')), wasm: sha256(path.join(next, 'kvotla.wasm')) };
+      const nextBuildFiles = build(next);
       // The visit after the update still gets a whole build (this one, from the cache, while the
       // next one installs), and the next one is there by the visit after.
       await tab.goto(server.origin + '/');
