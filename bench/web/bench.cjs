@@ -1,6 +1,6 @@
 // Kvotla's page against the floor (floor.html: the same four inputs and "?" with a few lines of
 // JavaScript):
-//   node bench.cjs <site folder> [runs] [engines]      engines: chromium,firefox,webkit (all)
+//   node bench.cjs <site folder> [runs] [engines] [--repeat N]   engines: chromium,firefox,webkit (all)
 // Prints what the page loads (gzipped, by kind); then, in medians of interleaved runs, each in a
 // fresh browser (nothing cached) visited twice (the first visit, and a visit again with
 // whatever the page and the browser keep):
@@ -8,9 +8,12 @@
 //   painted  to the first contentful paint;
 //   result   to the right result of "6", Tab, "8" typed the moment the window takes keys
 //            (Chromium, whose driver is told at once; the others' drivers poll);
-//   and where Kvotla's time goes: its WebAssembly fetched, compiled, the program started.
+//   and where each engine waits on Kvotla's page: the page read (its DOM interactive), the
+//   first paint, the program's script fetched and run, its WebAssembly fetched and compiled,
+//   the program started.
 // Each ratio to the floor is given twice: of the two pages' medians, and as the median of each
-// round's own ratio.
+// round's own ratio. --repeat N does all of it N times in one call, and ends with each ratio of
+// each run (the rounds' own) and their median: a single noisy run decides nothing.
 // In Chromium also under a slow network (DevTools' throttling, as a slow 4G), and one
 // keystroke's time to the updated result: from the key going down, and from the browser's
 // "input" (the text changed) -- the program's own part.
@@ -67,7 +70,8 @@ function instrument() {
     configurable: true,
     get: function() { return input; },
     set: function(made) {
-      if (made === input) return;
+      // Set again, to the same, by the program's script as it starts to run.
+      if (made === input) { mark('script'); return; }
       input = made;
       var runs = made.programRuns;
       Object.defineProperty(made, 'programRuns', { get: function() { return runs; }, set: function(now) { if (now) mark('started'); runs = now; } });
@@ -85,8 +89,11 @@ async function times(tab, typing) {
   await tab.waitFor(typing => window.__times && (typing ? window.__times.result : window.__times.ready &&
                                                   (!document.querySelector('.vcl-window') || window.__times.started)), typing, 30000);
   return tab.evaluate(() => {
-    const wasm = performance.getEntriesByType('resource').find(entry => entry.name.endsWith('/kvotla.wasm'));
-    return Object.assign({ fetched: wasm ? wasm.responseEnd : undefined }, window.__times);
+    const resource = name => performance.getEntriesByType('resource').find(entry => entry.name.endsWith(name));
+    const wasm = resource('/kvotla.wasm'), script = resource('/kvotla.js');
+    const navigation = performance.getEntriesByType('navigation')[0];
+    return Object.assign({ fetched: wasm ? wasm.responseEnd : undefined, scriptFetched: script ? script.responseEnd : undefined,
+                           read: navigation ? navigation.domInteractive : undefined }, window.__times);
   });
 }
 
@@ -168,6 +175,7 @@ async function compare(engine, pages, runs, slow) {
     await browser.close();
   }
   const goals = slow ? kSlowGoals : kGoals;
+  const ratios = {}; // 'first visit, painted' -> the median of the rounds' own ratios
   for (const visit of ['first', 'again']) {
     const of = (name, figure) => median(seen[name][visit].map(t => t[figure]));
     console.log(`${engine}${slow ? ', slow 4G' : ''}, ${visit === 'first' ? 'first visit' : 'visit again'}, medians of ${runs} (ms from navigation):`);
@@ -184,9 +192,26 @@ async function compare(engine, pages, runs, slow) {
       const ofRounds = rounds === null ? '' : `, of the rounds' ratios ${rounds.toFixed(2)}x`;
       console.log(`  ${figure.padEnd(8)} floor ${ms(floor)}, Kvotla ${ms(kvotla)}: ${ratio}${ofRounds}` +
                   `${goals[figure] ? ` (goal ${goals[figure]}x)` : ''}`);
+      if (rounds !== null) ratios[`${visit === 'first' ? 'first visit' : 'visit again'}, ${figure}`] = { ratio: rounds, goal: goals[figure] };
     }
-    console.log(`  Kvotla's program: fetched ${ms(of('kvotla', 'fetched'))}, compiled ${ms(of('kvotla', 'compiled'))}, ` +
-                `started ${ms(of('kvotla', 'started'))}`);
+    console.log(`  where it waits: floor read ${ms(of('floor', 'read'))}, painted ${ms(of('floor', 'painted'))}; Kvotla read ` +
+                `${ms(of('kvotla', 'read'))}, painted ${ms(of('kvotla', 'painted'))}, script fetched ${ms(of('kvotla', 'scriptFetched'))}, ` +
+                `run ${ms(of('kvotla', 'script'))}, WebAssembly fetched ${ms(of('kvotla', 'fetched'))}, compiled ` +
+                `${ms(of('kvotla', 'compiled'))}, program started ${ms(of('kvotla', 'started'))}`);
+  }
+  return ratios;
+}
+
+// Each ratio of each run, and their median, against its goal.
+function summary(runs) {
+  console.log(`\neach ratio to the floor (the median of its rounds' own) in each of ${runs.length} runs, and their median:`);
+  for (const name of Object.keys(runs[0])) {
+    const each = runs.map(run => run[name] && run[name].ratio);
+    const middle = median(each);
+    const goal = runs[0][name].goal;
+    const verdict = goal ? (middle <= goal ? ` (goal ${goal}x: met)` : ` (goal ${goal}x: MISSED)`) : '';
+    console.log(`  ${name.padEnd(44)} ${each.map(r => (typeof r === 'number' ? r.toFixed(2) : ' n/a')).join(' ')}  ` +
+                `median ${typeof middle === 'number' ? middle.toFixed(2) : 'n/a'}x${verdict}`);
   }
 }
 
@@ -211,9 +236,16 @@ async function keystrokes(browser, url, count) {
 }
 
 async function main() {
-  const [site, runsText, enginesText] = process.argv.slice(2);
-  if (!site) {
-    console.error('usage: node bench.cjs <site folder> [runs] [chromium,firefox,webkit]');
+  const args = process.argv.slice(2);
+  let repeat = 1;
+  const at = args.indexOf('--repeat');
+  if (at >= 0) {
+    repeat = Number(args[at + 1]);
+    args.splice(at, 2);
+  }
+  const [site, runsText, enginesText] = args;
+  if (!site || !(Number.isInteger(repeat) && repeat > 0)) {
+    console.error('usage: node bench.cjs <site folder> [runs] [chromium,firefox,webkit] [--repeat N]');
     return 2;
   }
   const runs = Number(runsText || 20);
@@ -232,10 +264,18 @@ async function main() {
     } finally {
       await chromium.close();
     }
-    for (const engine of engines) {
-      await compare(engine, pages, runs, false);
-      if (engine === 'chromium') await compare(engine, pages, runs, true);
+    const ratiosOfRuns = [];
+    for (let run = 1; run <= repeat; ++run) {
+      if (repeat > 1) console.log(`\n== run ${run} of ${repeat}`);
+      const ratios = {};
+      for (const engine of engines) {
+        for (const [name, ratio] of Object.entries(await compare(engine, pages, runs, false))) ratios[`${engine}, ${name}`] = ratio;
+        if (engine === 'chromium')
+          for (const [name, ratio] of Object.entries(await compare(engine, pages, runs, true))) ratios[`${engine}, slow 4G, ${name}`] = ratio;
+      }
+      ratiosOfRuns.push(ratios);
     }
+    summary(ratiosOfRuns);
     if (engines.includes('chromium')) {
       // The pages served cross-origin isolated, which gives the page's clock its finest
       // resolution (5 µs, not 100).
