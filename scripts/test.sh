@@ -60,12 +60,13 @@ trap remove_tests_home EXIT
 run_tests() {
   local build=$1
   shift
-  local env=(env HOME="$tests_home" -u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME)
+  local cleared=(-u XDG_CACHE_HOME -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME) given=(HOME="$tests_home")
   case $build in
     build-windows-*)
-      env+=(WINEPREFIX="$tests_home/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=" -u DISPLAY -u WAYLAND_DISPLAY) ;;
+      cleared+=(-u DISPLAY -u WAYLAND_DISPLAY)
+      given+=(WINEPREFIX="$tests_home/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=") ;;
   esac
-  "${env[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+  env "${cleared[@]}" "${given[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
 }
 
 build_ordinary() {
