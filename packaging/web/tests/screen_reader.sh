@@ -83,7 +83,7 @@ PREFS
   for _ in $(seq 600); do
     window=$(xdotool search --onlyvisible --name "$caption" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
-    kill -0 "$browser_pid" 2>/dev/null || fail "$engine ended at start: $(tail -3 "$artifacts/browser.log")"
+    kill -0 "$browser_pid" 2>/dev/null || fail "$engine ended at start: $(tail -3 "$artifacts/browser.log" | tr -d '\0')"
     sleep 0.05
   done
   [ -n "$window" ] || fail "the page's window did not appear in $engine"

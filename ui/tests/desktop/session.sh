@@ -16,8 +16,9 @@
 #   stop_orca             ends Orca with all it started, and removes its settings
 #   in_group PIDVAR CMD.. runs CMD in the background as a process group of its own (a browser
 #                         and every process it starts), its pid (= the group) in PIDVAR
-#   end_group PGID        ends that group and waits until none of it is left: SIGTERM, then
-#                         SIGKILL after 10 s. Nothing of a program is removed before this.
+#   end_group PGID        ends that group and waits until none of it is left: SIGTERM to its
+#                         leader, then SIGKILL to all of it after 10 s. Nothing of a program is
+#                         removed before this.
 set -uo pipefail
 
 : "${artifacts:?set artifacts to a folder in the build tree first}"
@@ -121,12 +122,13 @@ group_alive() {
 }
 
 end_group() {
-  local group=$1 signal
+  local group=$1
   [ -n "$group" ] || return 0
-  for signal in TERM KILL; do
-    kill -"$signal" -- "-$group" 2>/dev/null
-    for _ in $(seq 200); do group_alive "$group" || { wait "$group" 2>/dev/null; return 0; }; sleep 0.05; done
-  done
+  # The leader is asked to quit, and ends what it started; what is left after 10 s is killed.
+  kill -TERM "$group" 2>/dev/null
+  for _ in $(seq 200); do group_alive "$group" || { wait "$group" 2>/dev/null; return 0; }; sleep 0.05; done
+  kill -KILL -- "-$group" 2>/dev/null
+  for _ in $(seq 200); do group_alive "$group" || { wait "$group" 2>/dev/null; return 0; }; sleep 0.05; done
   echo "   processes of group $group still running after SIGKILL: $(ps -o pid=,comm= -g "$group" | tr '\n' ' ')" >&2
   return 1
 }

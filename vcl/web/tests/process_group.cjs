@@ -5,7 +5,7 @@
 // and a test ends the whole group, and waits until none of it is left, before its files go.
 //
 //   const child = spawnGroup(command, args, options);  // spawn()'s child, leader of its group
-//   await endGroup(child.pid);                          // SIGTERM to the group, then waits
+//   await endGroup(child.pid);                          // SIGTERM to its leader, then waits
 //   const groups = await groupsStartedBy(() => library.launch(...)); // a driver that spawns
 //                                                       // the browser itself (detached: a group)
 //
@@ -46,9 +46,9 @@ function remember(pgid) {
   started.add(pgid);
   if (exitHooked) return;
   exitHooked = true;
-  process.on('exit', () => started.forEach(group => signalGroup(group, 'SIGKILL')));
-  for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP'])
-    process.once(signal, () => process.exit(128 + require('node:os').constants.signals[signal]));
+  process.on('exit', () => started.forEach(group => signal(-group, 'SIGKILL')));
+  for (const name of ['SIGTERM', 'SIGINT', 'SIGHUP'])
+    process.once(name, () => process.exit(128 + require('node:os').constants.signals[name]));
 }
 
 function spawnGroup(command, args, options = {}) {
@@ -57,21 +57,23 @@ function spawnGroup(command, args, options = {}) {
   return child;
 }
 
-function signalGroup(pgid, signal) {
+// A negative pid is the whole group.
+function signal(pid, name) {
   try {
-    process.kill(-pgid, signal);
+    process.kill(pid, name);
   } catch (error) {
     if (error.code !== 'ESRCH' && error.code !== 'EPERM') throw error;
   }
 }
 
-// Ends every process of the group: politely, then, after ms, for good. Resolves once none is
-// left; throws, naming them, when even SIGKILL leaves one (a process stuck in the kernel).
+// Ends every process of the group: its leader is asked to quit (and ends what it started);
+// whatever is left after ms is killed. Resolves once none is left; throws, naming them, when
+// even SIGKILL leaves one (a process stuck in the kernel).
 async function endGroup(pgid, ms = 10000) {
   if (!pgid) return;
   started.delete(pgid);
-  for (const [signal, wait] of [['SIGTERM', ms], ['SIGKILL', 10000]]) {
-    signalGroup(pgid, signal);
+  for (const [name, wait] of [['SIGTERM', ms], ['SIGKILL', 10000]]) {
+    signal(name === 'SIGTERM' ? pgid : -pgid, name);
     const deadline = Date.now() + wait;
     while (livingMembers(pgid).length && Date.now() < deadline) await sleep(20);
     if (!livingMembers(pgid).length) return;
