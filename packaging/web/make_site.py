@@ -12,10 +12,10 @@ where it stands, so the program's script is kept out of the page's way.
 SITE gets index.html, the program's script (kvotla.js, asked for from the page's head beside
 the WebAssembly, deferred: it runs once the page has been read), the program's WebAssembly
 (kvotla.wasm), the web app manifest, the icons and a service worker whose cache is named by a
-fingerprint of everything it keeps. SINGLE_FILE is one HTML file holding all of it (the WebAssembly in base64)
-that works when opened from disk; its program starts once the window has been painted.
-Neither page runs an inline script or style that its Content-Security-Policy does not name by
-its hash.
+fingerprint of everything it keeps. SINGLE_FILE is one HTML file holding all of it (the
+WebAssembly in base64) that works when opened from disk; its program starts once the window
+has been painted. Neither page runs an inline script or style that its Content-Security-Policy
+does not name by its hash.
 """
 import base64
 import hashlib
