@@ -150,7 +150,7 @@ kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exit $status
 INNER
-xvfb-run -a -s "-screen 0 1024x768x24" env -u QT_QPA_PLATFORM LANG=C.UTF-8 bash "$work/x11.sh" "$program" "$caption" \
+xvfb-run -a -s "-noreset -screen 0 1024x768x24" env -u QT_QPA_PLATFORM LANG=C.UTF-8 bash "$work/x11.sh" "$program" "$caption" \
   || fail "the window under X"
 
 echo "package checks passed"

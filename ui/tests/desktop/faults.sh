@@ -99,24 +99,49 @@ done
 echo "-- a long paste is taken whole, and a hundred more keep memory bounded"
 start_x openbox
 launch "pastes"
-xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowfocus --sync "$window"
+box_size() { xdotool getwindowgeometry "$1" | awk '/Geometry:/ {print $2}'; }
+# Closes the box as its close button does, and waits until it has gone.
+close_box() { wmctrl -ic "$1"; wait_no_window Kvotla || fail "$2: the box did not close"; }
+enter_numerator() { xdotool mousemove --window "$window" 60 50 click 1; }
+click_button
+box=$(wait_window Kvotla) || fail "the about box did not open"
+about_size=$(box_size "$box")
+close_box "$box" "the about box"
+# Every key sent before has been handled once a click on "?" has: it opens the about box, unless
+# a key left a message open, which holds the window's input; that box, of one line, is smaller.
+# The click takes the focus, so the numerator is entered again after.
+handled() {
+  click_button
+  box=$(wait_window Kvotla) || fail "$1: no box opened"
+  [ "$(box_size "$box")" = "$about_size" ] || fail "$1: a message came instead of the about box"
+  close_box "$box" "$1"
+  enter_numerator
+}
+enter_numerator
 # 40,000 spaces and a 7: a number, unless the box cuts it short.
-{ printf '%*s' 40000 ''; printf 7; } | xclip -selection clipboard -loops 0 &
+{ printf '%*s' 40000 ''; printf 7; } | xclip -quiet -selection clipboard -loops 0 >/dev/null &
 clip=$!
 xdotool key --window "$window" ctrl+a ctrl+v
-wait_no_window Kvotla || true
-sleep 0.2 # let a box that a cut text would raise appear
-[ -z "$(xdotool search --onlyvisible --name '^Kvotla$')" ] || fail "the long paste was cut and read as unreadable"
+handled "the long paste (cut short and read as unreadable?)"
+# What the numerator holds, copied back out: all 40,001 characters. (The clipboard is the
+# program's from here on, and later pastes paste its copy.)
+kill "$clip" 2>/dev/null; wait "$clip" 2>/dev/null
+xdotool key --window "$window" ctrl+a ctrl+c
+for _ in $(seq 200); do
+  held=$(xclip -o -selection clipboard 2>/dev/null | wc -c)
+  [ "$held" = 40001 ] && break
+  sleep 0.05
+done
+[ "$held" = 40001 ] || fail "the numerator holds $held characters of the 40,001 pasted"
 paste_times() {
   for _ in $(seq "$1"); do xdotool key --window "$window" ctrl+a ctrl+v; done
-  xdotool sync 2>/dev/null || true
+  handled "$1 pastes"
 }
 paste_times 10
 early=$(resident_kib "$pid")
 paste_times 90
 late=$(resident_kib "$pid")
 echo "   resident after 10 pastes $((early / 1024)) MiB, after 100 $((late / 1024)) MiB"
-kill "$clip" 2>/dev/null
 [ $((late - early)) -lt $((24 * 1024)) ] || fail "memory grew by $(((late - early) / 1024)) MiB over 90 pastes"
 wmctrl -ic "$window"
 wait_gone "$pid"; status=$ended

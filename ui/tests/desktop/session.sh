@@ -40,27 +40,27 @@ shot() {
 start_x() {
   local wm=$1 display_file
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -dpi 96 3>"$display_file" >/dev/null 2>&1 &
+  # -noreset: by default the server resets whenever its last client leaves, and refuses whoever
+  # connects during the reset ("unable to open display"). A probe such as xprop, run while the
+  # window manager is still loading, was that last client; and a reset loses settings (xset).
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp -dpi 96 3>"$display_file" \
+    >>"$artifacts/xvfb.log" 2>&1 &
   xserver_pid=$!
   for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
-  [ -s "$display_file" ] || fail "Xvfb did not start"
+  [ -s "$display_file" ] || fail "Xvfb did not start: $(tail -3 "$artifacts/xvfb.log")"
   export DISPLAY=":$(cat "$display_file")"
   rm -f "$display_file"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
   [ "$wm" = none ] && return 0
-  # A window manager announces itself on the root window once it manages. Rarely one does
-  # not come up on a loaded machine; it gets a second start, and its complaints are kept.
-  for _ in 1 2; do
-    "$wm" >>"$artifacts/$wm.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 200); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-      kill -0 "$wm_pid" 2>/dev/null || break
-      sleep 0.05
-    done
-    kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  # A window manager announces itself on the root window once it manages.
+  "$wm" >>"$artifacts/$wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.05
   done
-  fail "$wm did not start: $(tail -3 "$artifacts/$wm.log")"
+  fail "$wm did not start within 10 s on $DISPLAY: $(tail -3 "$artifacts/$wm.log")"
 }
 
 stop_x() {

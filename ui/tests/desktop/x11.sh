@@ -31,6 +31,19 @@ wait_size() { # WINDOW WIDTH HEIGHT
   return 1
 }
 
+# WINDOW STATE [gone]: until the window manager has set STATE in the window's _NET_WM_STATE
+# (or, given "gone", taken it out).
+wait_state() {
+  local want=set state
+  [ "${3:-}" = gone ] && want=gone
+  for _ in $(seq 200); do
+    state=$(xprop -id "$1" _NET_WM_STATE)
+    if [[ $state == *"$2"* ]]; then [ $want = set ] && return 0; else [ $want = gone ] && return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
 # Reads a box's text the way a user could: select all and copy it.
 text_of_focused_box() {
   xdotool key --clearmodifiers ctrl+a ctrl+c
@@ -88,15 +101,10 @@ check_box() {
 for wm in openbox icewm; do
   echo "-- $wm"
   start_x "$wm"
-  # Another window to switch to and back from; a second try if the first never maps.
-  other=""
-  for _ in 1 2; do
-    xmessage -name other -title other "another window" 2>>"$artifacts/xmessage.log" &
-    other_pid=$!
-    other=$(wait_window other 100) && break
-    kill "$other_pid" 2>/dev/null
-  done
-  [ -n "$other" ] || fail "$wm: xmessage did not appear: $(tail -3 "$artifacts/xmessage.log")"
+  # Another window to switch to and back from.
+  xmessage -name other -title other "another window" 2>>"$artifacts/xmessage.log" &
+  other_pid=$!
+  other=$(wait_window other) || fail "$wm: xmessage did not appear: $(tail -3 "$artifacts/xmessage.log")"
   log=$(mktemp)
   "$program" 2>"$log" &
   pid=$!
@@ -119,7 +127,12 @@ for wm in openbox icewm; do
   # Neither a maximise request nor another program's resize changes its size.
   wmctrl -ir "$window" -b add,maximized_vert,maximized_horz
   xdotool windowsize "$window" 500 300
-  sleep 0.3 # let both requests through before checking that the size came back
+  # The window manager handles requests in order: once it has put the window above the others,
+  # it has handled both before, and the size seen next is the answer to them.
+  wmctrl -ir "$window" -b add,above
+  wait_state "$window" _NET_WM_STATE_ABOVE || fail "$wm: the window manager did not put the window above"
+  wmctrl -ir "$window" -b remove,above
+  wait_state "$window" _NET_WM_STATE_ABOVE gone || fail "$wm: the window stayed above the others"
   wait_size "$window" 314 130 || fail "$wm: after maximise and resize requests the window is ${WIDTH}x$HEIGHT"
 
   # The caret and selection survive re-activation and a message box.

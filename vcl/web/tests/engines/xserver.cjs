@@ -15,7 +15,9 @@ async function startX() {
   const displayFd = fs.openSync(displayFile, 'w');
   let server;
   try {
-    server = spawnGroup('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-dpi', '96'],
+    // -noreset: by default the server resets whenever its last client leaves, refusing whoever
+    // connects meanwhile and forgetting what xset set; xset and the probes below are such clients.
+    server = spawnGroup('Xvfb', ['-displayfd', '3', '-noreset', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-dpi', '96'],
                    { stdio: ['ignore', 'ignore', 'ignore', displayFd] });
   } finally {
     fs.closeSync(displayFd);
@@ -45,12 +47,18 @@ async function startX() {
   const wm = spawnGroup('openbox', [], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
   wm.on('error', () => {});
   // openbox announces itself on the root window once it manages.
-  for (let i = 0; i < 200; ++i) {
+  let managing = false;
+  for (let i = 0; i < 400 && !managing && wm.exitCode === null; ++i) {
     try {
-      if (execFileSync('xprop', ['-display', display, '-root', '_NET_SUPPORTING_WM_CHECK'], { stdio: 'pipe' })
-        .toString().includes('window id')) break;
+      managing = execFileSync('xprop', ['-display', display, '-root', '_NET_SUPPORTING_WM_CHECK'], { stdio: 'pipe' })
+        .toString().includes('window id');
     } catch (_) { /* not yet */ }
-    await sleep(25);
+    if (!managing) await sleep(25);
+  }
+  if (!managing) {
+    await endGroup(wm.pid);
+    await endGroup(server.pid);
+    throw new Error(`openbox did not manage the X server ${display} within 10 s (scripts/deps.sh installs openbox)`);
   }
   return {
     display,
