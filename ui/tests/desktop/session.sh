@@ -129,7 +129,8 @@ end_group() {
   for _ in $(seq 200); do group_alive "$group" || { wait "$group" 2>/dev/null; return 0; }; sleep 0.05; done
   kill -KILL -- "-$group" 2>/dev/null
   for _ in $(seq 200); do group_alive "$group" || { wait "$group" 2>/dev/null; return 0; }; sleep 0.05; done
-  echo "   processes of group $group still running after SIGKILL: $(ps -o pid=,comm= -g "$group" | tr '\n' ' ')" >&2
+  echo "   processes of group $group still running after SIGKILL:" \
+    "$(ps -eo pgid=,pid=,stat=,comm= | awk -v group="$group" '$1 == group {print $2, $3, $4}' | tr '\n' ' ')" >&2
   return 1
 }
 
