@@ -1,15 +1,19 @@
 # Shared by the scripts that run Windows programs under Wine (sourced, not run): Wine's
-# environment for the build tree in $build, and session.sh's functions for the desktop it
-# needs, which each script starts with `start_x openbox`. A window manager, as any desktop
-# has: without one, Wine waits about two seconds for each window it activates.
+# environment for the build tree in $build, its prefix made by the Wine in $wine, and
+# session.sh's functions for the desktop it needs, which each script starts with
+# `start_x openbox`. A window manager, as any desktop has: without one, Wine waits about two
+# seconds for each window it activates.
 # Wine keeps its Windows in WINEPREFIX (the build tree's wine/ by default), asks for no Mono
 # or Gecko, and says nothing of its own unless WINEDEBUG asks. Screenshots and logs go to
 # $artifacts (the build tree's wine-artifacts/ by default).
 : "${build:?set build to the build tree first}"
+: "${wine:?set wine to the Wine program first}"
 export WINEPREFIX=${WINEPREFIX:-$build/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
 unset WAYLAND_DISPLAY
+. "$(dirname "${BASH_SOURCE[0]}")/../../cmake/toolchains/wine_prefix.sh"
+make_wine_prefix "$wine"
 artifacts=${artifacts:-$build/wine-artifacts}
 # Wine's server for the prefix outlives the programs by a few seconds, and with it the desktop
 # it made on the X server of the session before (an uninstaller can keep it longer): a program
