@@ -1,0 +1,19 @@
+# Shared by the scripts that start Windows programs under Wine (sourced, not run).
+#   make_wine_prefix WINE   makes WINEPREFIX (~/.wine if unset) if it is not there yet, and
+#                           returns once its server has ended
+# Tests start at once, and the first ones may find no prefix yet. The prefix is made once,
+# under a lock: two Wines making it together leave one of them looking for a server that the
+# other has moved. And no program starts while a new prefix's server is still settling: one
+# started then once ended at once, without a word, before it had run.
+make_wine_prefix() {
+  local wine=$1 prefix=${WINEPREFIX:-$HOME/.wine}
+  [ -f "$prefix/system.reg" ] && return 0
+  mkdir -p "$(dirname "$prefix")"
+  (
+    flock 9
+    if [ ! -f "$prefix/system.reg" ]; then
+      "$wine" wineboot --init >/dev/null 2>&1
+      WINEPREFIX=$prefix wineserver -w 2>/dev/null
+    fi
+  ) 9>"$prefix.lock"
+}
