@@ -29,20 +29,26 @@ if (typeof WebAssembly !== 'object') kvotlaCannotRun(kvotlaNoWebAssembly);
 Module['onAbort'] = function() {
   kvotlaCannotRun(typeof WebAssembly === 'object' ? kvotlaStopped : kvotlaNoWebAssembly);
 };
-var kvotlaWasm = null; // the program as it arrived, for the service worker (below)
+// The program as it arrived, for the service worker (below), once it has: null where it came
+// otherwise. On a loaded machine it can arrive after the page has loaded.
+var kvotlaWasmArrived = null;
+var kvotlaWasmHandedTo = function() {};
+if (window.Promise) kvotlaWasmArrived = new Promise(function(resolve) { kvotlaWasmHandedTo = resolve; });
 Module['instantiateWasm'] = function(imports, receive) {
   var bytes = Module['wasmBinary']; // the one-file page carries its program
   var arrived = !!bytes; // past this, what fails is the program itself
+  if (bytes) kvotlaWasmHandedTo(null);
   var compiled = bytes ? WebAssembly.instantiate(bytes, imports)
     : (typeof kvotlaWasmFetch !== 'undefined' ? kvotlaWasmFetch : fetch('kvotla.wasm', {credentials: 'same-origin'})).then(function(response) {
         if (!response.ok) throw new Error('kvotla.wasm: HTTP ' + response.status);
         arrived = true;
-        if (window.caches) kvotlaWasm = response.clone();
+        kvotlaWasmHandedTo(window.caches ? response.clone() : null);
         var streams = WebAssembly.instantiateStreaming && /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
         return streams ? WebAssembly.instantiateStreaming(response, imports)
                        : response.arrayBuffer().then(function(binary) { return WebAssembly.instantiate(binary, imports); });
       });
   compiled.then(function(result) { receive(result.instance, result.module); }, function(error) {
+    kvotlaWasmHandedTo(null);
     console.error('Kvotla could not start: ' + error);
     kvotlaCannotRun(arrived ? kvotlaDamaged : kvotlaNotLoaded);
   });
@@ -58,11 +64,11 @@ if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
     var handOver = function() {
       if (!window.caches || navigator.serviceWorker.controller) return Promise.resolve();
       return caches.open('kvotla-handover').then(function(cache) {
-        var wasm = kvotlaWasm;
-        kvotlaWasm = null;
         return Promise.all(['./', 'kvotla.js', 'kvotla.wasm', 'manifest.webmanifest'].map(function(file) {
-          var kept = file === 'kvotla.wasm' && wasm ? Promise.resolve(wasm) : fetch(file, {cache: 'force-cache'});
-          return kept.then(function(response) {
+          var wasm = file === 'kvotla.wasm' ? kvotlaWasmArrived : Promise.resolve(null);
+          return wasm.then(function(arrived) {
+            return arrived || fetch(file, {cache: 'force-cache'});
+          }).then(function(response) {
             if (response.ok) return cache.put(file, response);
           });
         }));

@@ -195,21 +195,31 @@ function listen(tab) {
 }
 
 const checks = {
-  async 'a first visit downloads each file once, and the console stays quiet'({ browser, folders }) {
-    const asked = [];
-    const server = await serve({ '/': folders.site }, (pathname, status) => asked.push(`${status} ${pathname}`));
-    try {
-      // Until the service worker is fetched, and a while for it to install: any file it
-      // downloads again shows.
-      const problems = await browser.visit(server.origin + '/', () => asked.includes('200 /sw.js'), 2500);
-      assert.deepEqual(problems, [], 'no console error or warning at load');
-      const downloads = asked.filter(entry => entry.startsWith('200 ')).map(entry => entry.slice(4)).sort();
-      const once = [...new Set(downloads)];
-      assert.deepEqual(downloads, once, `each file downloaded once: ${asked.join(', ')}`);
-      for (const file of ['/', '/kvotla.js', '/kvotla.wasm', '/sw.js', '/manifest.webmanifest'])
-        assert.ok(downloads.includes(file), `${file} was downloaded: ${asked.join(', ')}`);
-    } finally {
-      await server.stop();
+  async 'a first visit downloads each file once, and the console stays quiet, also when the program arrives after the page has loaded'({ browser, folders }) {
+    for (const late of [false, true]) {
+      const asked = [];
+      let releaseProgram = () => {};
+      const server = await serve({ '/': folders.site }, (pathname, status) => {
+        asked.push(`${status} ${pathname}`);
+        if (pathname === '/') setTimeout(releaseProgram, 2000);
+      });
+      // Late: the program is answered 2 s after the page, when the page has loaded and the
+      // browser has been idle: the service worker is still handed the one download.
+      if (late) releaseProgram = server.hold('/kvotla.wasm');
+      try {
+        // Until the service worker is fetched, and a while for it to install: any file it
+        // downloads again shows.
+        const problems = await browser.visit(server.origin + '/', () => asked.includes('200 /sw.js'), 2500);
+        const when = late ? ' (the program late)' : '';
+        assert.deepEqual(problems, [], `no console error or warning at load${when}`);
+        const downloads = asked.filter(entry => entry.startsWith('200 ')).map(entry => entry.slice(4)).sort();
+        const once = [...new Set(downloads)];
+        assert.deepEqual(downloads, once, `each file downloaded once${when}: ${asked.join(', ')}`);
+        for (const file of ['/', '/kvotla.js', '/kvotla.wasm', '/sw.js', '/manifest.webmanifest'])
+          assert.ok(downloads.includes(file), `${file} was downloaded${when}: ${asked.join(', ')}`);
+      } finally {
+        await server.stop();
+      }
     }
   },
 
