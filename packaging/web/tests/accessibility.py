@@ -97,16 +97,47 @@ def typed(*keys):
         subprocess.run(["xdotool", *key], check=True)
 
 
+def selected(node):
+    """The box's selection as (start, end), or its caret as (caret, caret) where nothing is."""
+    try:
+        if Atspi.Text.get_n_selections(node) > 0:
+            span = Atspi.Text.get_selection(node, 0)
+            if span.start_offset != span.end_offset:
+                return span.start_offset, span.end_offset
+        caret = Atspi.Text.get_caret_offset(node)
+        return caret, caret
+    except GLib.Error:
+        return None
+
+
+def until(condition, seconds=10.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump(0.05)
+        if condition():
+            return True
+    return False
+
+
 def enter_numerator(tree):
     """Into the numerator as a user gets there: a click on it (a browser started with an
-    address may keep the keyboard in its own address bar), then its text selected."""
+    address may keep the keyboard in its own address bar), then its text selected. Each step
+    is seen done before the next: WebKit hands keys to the page apart from the pointer's
+    events, so a key sent before the click is handled can overtake it."""
     numerator = next(node for _, node in tree if node.get_role() == Atspi.Role.ENTRY and node.get_name() == NAMES[0])
     box = Atspi.Component.get_extents(numerator, Atspi.CoordType.SCREEN)
     # (Firefox may not tell where it is; the page has given it the focus there.)
     if box.width > 0 and box.height > 0:
-        typed(["mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2)], ["click", "1"])
+        # At its left edge: the caret before the first character and nothing selected, which
+        # the page's own entering of the box (all of it selected) never gives.
+        typed(["mousemove", str(box.x + 3), str(box.y + box.height // 2)], ["click", "1"])
+        check(until(lambda: selected(numerator) == (0, 0)),
+              f"a click at the numerator's left edge puts the caret there (it is at {selected(numerator)})")
     typed(["key", "ctrl+a"])
-    pump(0.3)
+    # (Firefox may count the characters only once asked again.)
+    whole = lambda: (0, Atspi.Text.get_character_count(numerator))  # noqa: E731
+    check(until(lambda: whole()[1] > 0 and selected(numerator) == whole()),
+          f"Ctrl+A selects the numerator's text, all {whole()[1]} characters (selected: {selected(numerator)})")
 
 
 def main():
@@ -118,7 +149,7 @@ def main():
     tree = walk(document)
     if sys.argv[2:] == ["--enter"]:
         enter_numerator(tree)
-        return 0
+        return 1 if failures else 0
     print("   the tree:")
     for depth, node in tree:
         description = node.get_description()
