@@ -110,11 +110,11 @@ def selected(node):
         return None
 
 
-def until(condition, seconds=10.0):
+def wait_for(predicate, seconds=10.0):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         pump(0.05)
-        if condition():
+        if predicate():
             return True
     return False
 
@@ -131,12 +131,12 @@ def enter_numerator(tree):
         # At its left edge: the caret before the first character and nothing selected, which
         # the page's own entering of the box (all of it selected) never gives.
         typed(["mousemove", str(box.x + 3), str(box.y + box.height // 2)], ["click", "1"])
-        check(until(lambda: selected(numerator) == (0, 0)),
+        check(wait_for(lambda: selected(numerator) == (0, 0)),
               f"a click at the numerator's left edge puts the caret there (it is at {selected(numerator)})")
     typed(["key", "ctrl+a"])
     # (Firefox may count the characters only once asked again.)
     whole = lambda: (0, Atspi.Text.get_character_count(numerator))  # noqa: E731
-    check(until(lambda: whole()[1] > 0 and selected(numerator) == whole()),
+    check(wait_for(lambda: whole()[1] > 0 and selected(numerator) == whole()),
           f"Ctrl+A selects the numerator's text, all {whole()[1]} characters (selected: {selected(numerator)})")
 
 
@@ -183,12 +183,7 @@ def main():
     enter_numerator(tree)
 
     def heard_text(text):
-        end = time.monotonic() + 5
-        while time.monotonic() < end:
-            pump(0.05)
-            if any(line.endswith(": " + text) for line in heard):
-                return True
-        return False
+        return wait_for(lambda: any(line.endswith(": " + text) for line in heard), 5.0)
 
     typed(["type", "--delay", "60", "6"])
     whole = heard_text("результат: 3")
