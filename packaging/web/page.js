@@ -29,26 +29,25 @@ if (typeof WebAssembly !== 'object') kvotlaCannotRun(kvotlaNoWebAssembly);
 Module['onAbort'] = function() {
   kvotlaCannotRun(typeof WebAssembly === 'object' ? kvotlaStopped : kvotlaNoWebAssembly);
 };
-// The program as it arrived, for the service worker (below), once it has: null where it came
-// otherwise. On a loaded machine it can arrive after the page has loaded.
-var kvotlaWasmArrived = null;
-var kvotlaWasmHandedTo = function() {};
-if (window.Promise) kvotlaWasmArrived = new Promise(function(resolve) { kvotlaWasmHandedTo = resolve; });
+// The program as it arrived, for the service worker (below), once it has (null where it came
+// otherwise): on a loaded machine it can arrive after the page has loaded.
+var kvotlaWasmArrives = function() {};
+var kvotlaWasmArrived = window.Promise ? new Promise(function(resolve) { kvotlaWasmArrives = resolve; }) : null;
 Module['instantiateWasm'] = function(imports, receive) {
   var bytes = Module['wasmBinary']; // the one-file page carries its program
   var arrived = !!bytes; // past this, what fails is the program itself
-  if (bytes) kvotlaWasmHandedTo(null);
+  if (bytes) kvotlaWasmArrives(null);
   var compiled = bytes ? WebAssembly.instantiate(bytes, imports)
     : (typeof kvotlaWasmFetch !== 'undefined' ? kvotlaWasmFetch : fetch('kvotla.wasm', {credentials: 'same-origin'})).then(function(response) {
         if (!response.ok) throw new Error('kvotla.wasm: HTTP ' + response.status);
         arrived = true;
-        kvotlaWasmHandedTo(window.caches ? response.clone() : null);
+        kvotlaWasmArrives(window.caches ? response.clone() : null);
         var streams = WebAssembly.instantiateStreaming && /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
         return streams ? WebAssembly.instantiateStreaming(response, imports)
                        : response.arrayBuffer().then(function(binary) { return WebAssembly.instantiate(binary, imports); });
       });
   compiled.then(function(result) { receive(result.instance, result.module); }, function(error) {
-    kvotlaWasmHandedTo(null);
+    kvotlaWasmArrives(null);
     console.error('Kvotla could not start: ' + error);
     kvotlaCannotRun(arrived ? kvotlaDamaged : kvotlaNotLoaded);
   });
