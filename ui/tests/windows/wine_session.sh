@@ -13,13 +13,10 @@ build=$(cd "$(dirname "$1")" && while [ ! -f CMakeCache.txt ] && [ "$PWD" != / ]
 start_x openbox
 dpi_key='HKCU\Control Panel\Desktop'
 if [ -n "${KVOTLA_WINE_DPI:-}" ]; then
-  # Wine's server, just started afresh, now and then refuses the first client: a second try,
-  # with what Wine said kept.
-  for try in 1 2 3; do
-    "$wine" reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$KVOTLA_WINE_DPI" /f >"$artifacts/reg.log" 2>&1 && break
-    [ "$try" = 3 ] && fail "could not set the resolution to $KVOTLA_WINE_DPI dpi: $(tail -3 "$artifacts/reg.log")"
-    sleep 0.5
-  done
+  # One try: the prefix is made and its last server has ended (wine_desktop.sh) before this
+  # first client starts a fresh server; 150 such starts in a row under load, none refused.
+  "$wine" reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$KVOTLA_WINE_DPI" /f >"$artifacts/reg.log" 2>&1 ||
+    fail "could not set the resolution to $KVOTLA_WINE_DPI dpi: $(tail -3 "$artifacts/reg.log")"
 fi
 "$wine" "$@"
 status=$?
