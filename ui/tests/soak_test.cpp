@@ -353,13 +353,12 @@ int main(int argc, char** argv)
     // Runs headless by itself on Linux, so the replay line above works as printed.
     vcltest::StartApplication();
     const bool agreed = Soak(seed).Run(int(events));
-    vcltest::StopApplication();
     if (!agreed) {
         std::fprintf(stderr, "soak: FAILED with seed %llu; replay: kvotla_soak --seed %llu --events %llu\n",
                      static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed),
                      static_cast<unsigned long long>(events));
-        return 1;
+    } else {
+        std::printf("soak: %llu events agreed with the model\n", static_cast<unsigned long long>(events));
     }
-    std::printf("soak: %llu events agreed with the model\n", static_cast<unsigned long long>(events));
-    return 0;
+    return vcltest::StopApplication(agreed ? 0 : 1);
 }

@@ -46,7 +46,6 @@ class WindowStatesTest : public QObject {
     };
 
 private slots:
-    void initTestCase() { PrepareApplication(); }
     void init() { w.Open(); }
     void cleanup() { w.Close(); }
 
@@ -63,5 +62,17 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowStatesTest)
+// The application is the layer's, started and closed as the program's own is: closing it is
+// where Qt's Wayland plugin can deadlock, and the layer's close ends the program even then,
+// with the tests' result.
+int main(int argc, char** argv)
+{
+    PrepareApplication();
+    int status = 0;
+    {
+        WindowStatesTest test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+    return vcltest::StopApplication(status);
+}
 #include "window_states_test.moc"

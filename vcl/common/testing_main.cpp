@@ -13,8 +13,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     vcltest::StartApplication();
-    const int status = RUN_ALL_TESTS();
-    vcltest::StopApplication();
+    const int status = vcltest::StopApplication(RUN_ALL_TESTS());
 #if defined(__EMSCRIPTEN__)
     vcltest_report_status(status);
 #endif

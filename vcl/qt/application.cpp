@@ -86,7 +86,7 @@ void TApplication::Run()
     }
     // Widgets must go before the Qt application that they belong to.
     forms_.clear();
-    CloseDisplay(std::move(peer_->ownApplication));
+    CloseDisplay(std::move(peer_->ownApplication), 0);
 }
 
 void TApplication::HandleException(const std::string& message)

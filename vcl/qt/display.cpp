@@ -273,7 +273,7 @@ void OfferFixedWindowFunctions(QWidget* window)
     xcb_flush(connection);
 }
 
-void CloseDisplay(std::unique_ptr<QApplication> application)
+void CloseDisplay(std::unique_ptr<QApplication> application, int status)
 {
     if (!application) return;
     std::mutex mutex;
@@ -283,7 +283,7 @@ void CloseDisplay(std::unique_ptr<QApplication> application)
         std::unique_lock lock(mutex);
         if (!closed.wait_for(lock, std::chrono::seconds(2), [&] { return done; })) {
             std::fflush(stdout);
-            std::_Exit(0);
+            std::_Exit(status);
         }
     });
     application.reset();

@@ -37,8 +37,9 @@ QMargins FrameBeforeMapping(QWidget* window);
 // longer start-up noise.
 void DisplayOpened();
 // Destroys the Qt application, the windows already gone, and with it the connection to the
-// display. Qt 6.4's Wayland plugin can deadlock there (it waits for its event thread, which
-// waits for a read the main thread never makes); if it has not finished within two seconds
-// the program ends then, with status 0: the window was closed as asked, and nothing is kept.
+// display. Qt 6.4's Wayland plugin can deadlock there (its main-queue reader can quit with a
+// read still prepared, and its frame-queue reader then waits for that read for ever); if it
+// has not finished within two seconds the program ends then, with `status`: the program's
+// own 0 (the window was closed as asked, and nothing is kept), a test program's result.
 class QApplication;
-void CloseDisplay(std::unique_ptr<QApplication> application);
+void CloseDisplay(std::unique_ptr<QApplication> application, int status);

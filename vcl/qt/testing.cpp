@@ -147,9 +147,10 @@ void StartApplication()
     Application->SetToolkitLanguage("ru");
 }
 
-void StopApplication()
+int StopApplication(int status)
 {
-    CloseDisplay(std::move(Application->Peer().ownApplication));
+    CloseDisplay(std::move(Application->Peer().ownApplication), status);
+    return status;
 }
 
 bool ShowAndWait(TForm& form)

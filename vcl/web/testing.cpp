@@ -111,7 +111,7 @@ void StartApplication()
     Application->SetTitle("Kvotla");
 }
 
-void StopApplication() {}
+int StopApplication(int status) { return status; }
 
 bool ShowAndWait(TForm& form)
 {

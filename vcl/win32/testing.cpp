@@ -179,10 +179,11 @@ void StartApplication()
     Application->SetToolkitLanguage("ru");
 }
 
-void StopApplication()
+int StopApplication(int status)
 {
     if (HWND window = Application->Peer().window) DestroyWindow(window);
     Application->Peer().window = nullptr;
+    return status;
 }
 
 bool ShowAndWait(TForm& form)

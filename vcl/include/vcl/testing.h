@@ -20,9 +20,11 @@ namespace vcltest {
 // Starts the application for a test program (on Linux, Qt's offscreen platform unless the
 // environment names another), titled "Kvotla", with the toolkit's texts in Russian.
 void StartApplication();
-// Ends what StartApplication started, after the last form is gone: the toolkit's own
-// resources are freed (and not reported as leaks).
-void StopApplication();
+// Ends what StartApplication started, after the last form is gone, and returns the test
+// program's `status` for it to end with: the toolkit's own resources are freed (and not
+// reported as leaks). Where the toolkit cannot be closed (Qt's Wayland plugin can deadlock
+// there), the program ends at once, with `status` all the same.
+int StopApplication(int status);
 
 // Shows the form and waits until its window can take keys.
 bool ShowAndWait(TForm& form);
