@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The 32-bit x86 machine: a 32-bit Debian 12 with Debian's 32-bit Wine under QEMU's system
+# emulator, for a machine whose kernel runs no 32-bit code (make.sh makes it).
+#   machine.sh run COMMAND [ARGUMENTS...]
+#       runs a command of the 32-bit Debian there (/usr/lib/wine/wine, .../wineserver, ...) and
+#       ends with its status: in the caller's folder, with the caller's environment and user,
+#       its output passed back as it comes. The host's folders are there at the same paths
+#       (all but the system's own: /usr, /etc, /var, ...). With DISPLAY set to a local X display
+#       (:N, N below 64), its windows go there, beside the caller's own programs.
+#       Starts the machine (and makes it, the first time) if it is not running.
+#   machine.sh start | stop
+#       starts the machine, or ends it and waits until it has ended. It also ends by itself
+#       after 5 minutes with nothing to run.
+# The machine is kept in machine_dir (common.sh); one runs at a time for it.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/common.sh"
+run=$machine_dir/run
+idle_seconds=300
+forwarded_displays=64
+
+usage() { sed -n '2,14s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+
+qemu_alive() { [ -s "$run/qemu.pid" ] && kill -0 "$(cat "$run/qemu.pid")" 2>/dev/null; }
+
+console_tail() { tail -n 15 "$run/console.log" 2>/dev/null | sed 's/^/   console: /' >&2; }
+
+# The host's folders the machine sees: every folder at the top but the system's own.
+shares() {
+  local entry name
+  for entry in /*/; do
+    name=$(basename "$entry")
+    case $name in
+      bin|boot|dev|etc|lib|lib32|lib64|libx32|lost+found|proc|run|sbin|sys|usr|var|snap) ;;
+      *) [ -L "/$name" ] || echo "$name" ;;
+    esac
+  done
+}
+
+start_machine() {
+  mkdir -p "$machine_dir"
+  exec 9>"$machine_dir/lock"
+  flock 9
+  if qemu_alive && [ -e "$run/ready" ]; then
+    exec 9>&-
+    return 0
+  fi
+  # A machine that is retiring, or was left behind, ends before another starts.
+  stop_machine
+  bash "$here/make.sh" "$machine_dir" >&2 || { echo "the 32-bit machine could not be made" >&2; exit 125; }
+  rm -rf "$run"
+  mkdir -p "$run/jobs"
+  # SMAP off: QEMU 7.2 emulates a 32-bit IRET to user mode with supervisor reads of the user's
+  # stack, which SMAP forbids; the kernel then faults on Wine's return from a signal.
+  local qemu=(qemu-system-i386 -machine pc -accel tcg,thread=multi -cpu max,-smap -smp 2 -m 2048
+              -nodefaults -no-user-config -display none -no-reboot -rtc base=utc
+              -serial "file:$run/console.log"
+              -kernel "$machine_dir/vmlinuz" -initrd "$machine_dir/initrd.img"
+              -drive "file=$machine_dir/root.img,if=virtio,format=raw,readonly=on")
+  local share names=() forwards="" display
+  for share in $(shares); do
+    qemu+=(-virtfs "local,path=/$share,mount_tag=$share,security_model=none,multidevs=remap")
+    names+=("$share")
+  done
+  # Each local X display a forwarded port: the guest's 10.0.2.100:N is the host's :N, reached
+  # through its socket (QEMU starts socat for each connection). Nothing else gets out.
+  for display in $(seq 0 $((forwarded_displays - 1))); do
+    forwards+=",guestfwd=tcp:10.0.2.100:$((6000 + display))-cmd:socat STDIO UNIX-CONNECT:/tmp/.X11-unix/X$display"
+  done
+  qemu+=(-netdev "user,id=net,restrict=on$forwards" -device virtio-net-pci,netdev=net)
+  qemu+=(-append "console=ttyS0 quiet panic=-1 kvotla.run=$run kvotla.idle=$idle_seconds kvotla.shares=$(IFS=,; echo "${names[*]}")")
+  # A session of its own, nothing of the caller's held open (not the lock, not ctest's pipes):
+  # the machine outlives the command that started it.
+  setsid "${qemu[@]}" </dev/null >"$run/qemu.log" 2>&1 9>&- &
+  echo $! >"$run/qemu.pid"
+  local waited=0
+  until [ -e "$run/ready" ]; do
+    if ! qemu_alive; then
+      echo "the 32-bit machine did not start: $(tail -3 "$run/qemu.log")" >&2
+      console_tail
+      exit 125
+    fi
+    if [ $waited -ge 3000 ]; then
+      echo "the 32-bit machine did not start within 300 s" >&2
+      console_tail
+      stop_machine
+      exit 125
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  exec 9>&-
+}
+
+stop_machine() {
+  qemu_alive || return 0
+  local pid
+  pid=$(cat "$run/qemu.pid")
+  : >"$run/stop"
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -TERM "$pid" 2>/dev/null
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -KILL "$pid" 2>/dev/null
+}
+
+# A job's folder leaves the jobs folder whole before it is removed.
+take_back() {
+  local gone
+  gone=$(mktemp -u "$run/done.XXXXXX")
+  mv "$1" "$gone" 2>/dev/null && rm -rf "$gone"
+}
+
+# Hands the command to the machine as a job folder; prints the folder once the machine is sure
+# to run it, or nothing when it was retiring meanwhile (then it has been taken back).
+hand_over() {
+  local job display name value
+  job=$(mktemp -d "$run/jobs/.new.XXXXXX")
+  printf '%s\0' "$@" >"$job/argv"
+  pwd >"$job/cwd"
+  : >"$job/out"
+  : >"$job/err"
+  # The caller's environment but what belongs to this machine's own system.
+  while IFS= read -r -d '' entry; do
+    name=${entry%%=*} value=${entry#*=}
+    case $name in
+      PATH|LD_LIBRARY_PATH|LD_PRELOAD|BASH_FUNC_*|_|SHLVL|OLDPWD|PWD) continue ;;
+      DISPLAY)
+        display=${value#:}
+        display=${display%%.*}
+        if [[ $value =~ ^:[0-9]+(\.[0-9]+)?$ ]] && [ "$display" -lt $forwarded_displays ]; then
+          entry="DISPLAY=10.0.2.100:${value#:}"
+        else
+          echo "the 32-bit machine reaches local X displays :0 to :$((forwarded_displays - 1)), not '$value'" >&2
+          rm -rf "$job"
+          exit 125
+        fi ;;
+    esac
+    printf '%s\0' "$entry"
+  done < <(env -0) >"$job/env"
+  name=$run/jobs/$(basename "$job" | sed 's/^\.new\.//')
+  mv "$job" "$name"
+  if [ -e "$run/ready" ]; then
+    echo "$name"
+  else
+    take_back "$name"
+  fi
+}
+
+run_command() {
+  [ $# -gt 0 ] || usage
+  local job="" status
+  while [ -z "$job" ]; do
+    start_machine
+    job=$(hand_over "$@") || exit 125
+    # Retiring: it ends, and another starts.
+    [ -n "$job" ] || { while qemu_alive && [ ! -e "$run/ready" ]; do sleep 0.1; done; }
+  done
+  trap ': >"$job/cancel"; for _ in $(seq 100); do [ -e "$job/status" ] && break; sleep 0.1; done; take_back "$job"; exit 143' INT TERM
+  # Its output as it comes: each tail reads to the end once the waiter has ended.
+  ( until [ -e "$job/status" ] || ! qemu_alive; do sleep 0.05; done ) &
+  local waiter=$!
+  tail -c +1 -f --pid=$waiter "$job/out" &
+  local out_tail=$!
+  tail -c +1 -f --pid=$waiter "$job/err" >&2 &
+  local err_tail=$!
+  wait $waiter
+  wait $out_tail $err_tail
+  if [ -e "$job/status" ]; then
+    status=$(cat "$job/status")
+  else
+    echo "the 32-bit machine ended while $1 ran" >&2
+    console_tail
+    status=125
+  fi
+  take_back "$job"
+  exit "$status"
+}
+
+case ${1:-} in
+  run) shift; [ "${1:-}" = -- ] && shift; run_command "$@" ;;
+  start) start_machine ;;
+  stop)
+    exec 9>"$machine_dir/lock" 2>/dev/null || exit 0
+    flock 9
+    stop_machine ;;
+  *) usage ;;
+esac
