@@ -28,6 +28,17 @@ packages=(
 # The browser tests' driver comes from the npm registry (npm ci); Node.js may come from
 # elsewhere than Debian, with its own npm.
 command -v npm >/dev/null || packages+=(npm)
+# The 32-bit Windows programs' tests: where the kernel runs 32-bit code, under Debian's own
+# 32-bit Wine, which needs dpkg to take i386 packages (said when it is added); elsewhere in a
+# 32-bit x86 machine that the test command makes from Debian's packages (cmake/x86-machine/).
+. "$(dirname "${BASH_SOURCE[0]}")/../cmake/x86-machine/common.sh"
+add_i386=no
+if runs_32_bit_code; then
+  dpkg --print-foreign-architectures | grep -qx i386 || add_i386=yes
+  packages+=(wine32:i386)
+else
+  packages+=(qemu-system-x86 mmdebstrap cpio socat e2fsprogs binutils)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -36,8 +47,12 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=(env DEBIAN_FRONTEND=noninteractive)
 [ "$(id -u)" -eq 0 ] || sudo=(sudo env DEBIAN_FRONTEND=noninteractive)
+if [ "$add_i386" = yes ]; then
+  echo "Adding i386 to dpkg's architectures, for Debian's 32-bit Wine (wine32:i386)"
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
+echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -q
 "${sudo[@]}" apt-get install -y -q "${missing[@]}"

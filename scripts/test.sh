@@ -3,9 +3,10 @@
 #   1. build/           the ordinary build: unit, window, replay and packaging tests;
 #   2. build-sanitize/  clang with AddressSanitizer, UBSan and leak detection: the same tests,
 #                       plus a bounded libFuzzer run of the arithmetic;
-#   3. build-windows-x64/, build-windows-x86/  the Windows programs (MinGW-w64): the x64 ones'
-#                       tests run under Wine, the x86 ones are built and checked, not run
-#                       (this machine's kernel runs no 32-bit code);
+#   3. build-windows-x64/, build-windows-x86/  the Windows programs (MinGW-w64), their tests under
+#                       Wine: the 32-bit ones under Debian's 32-bit Wine where the kernel runs
+#                       32-bit code, elsewhere in a 32-bit x86 machine under QEMU's system
+#                       emulator (cmake/x86-machine/, made once and kept in the user's cache);
 #   4. build-web/       the page (Emscripten): its tests in Chromium, Firefox and WebKit.
 # Installs what the machine lacks first.
 #
@@ -39,8 +40,20 @@ export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_afte
 
 jobs=$(nproc)
 
-# The tests' home: new, with nothing in it. Wine keeps its Windows there too, asks for no Mono
-# or Gecko, and its server has ended before the home goes.
+# The 32-bit machine is kept in the user's cache, not in the tests' home.
+. cmake/x86-machine/common.sh
+export KVOTLA_X86_MACHINE=$machine_dir
+windows_architectures=(x64 x86)
+wine_of() { # the Wine that runs an architecture's programs
+  case $1 in
+    x64) echo /usr/lib/wine/wine64 ;;
+    x86) echo "$PWD/cmake/x86-machine/wine" ;;
+  esac
+}
+
+# The tests' home: new, with nothing in it. Wine keeps its Windows there too (a prefix for each
+# architecture), asks for no Mono or Gecko, and its servers (and the 32-bit machine, where one
+# runs) have ended before the home goes.
 tests_home=""
 new_tests_home() {
   remove_tests_home
@@ -48,8 +61,13 @@ new_tests_home() {
 }
 remove_tests_home() {
   [ -n "$tests_home" ] || return 0
-  WINEPREFIX=$tests_home/wine wineserver -k 2>/dev/null || true
-  WINEPREFIX=$tests_home/wine wineserver -w 2>/dev/null || true
+  local architecture wineserver
+  for architecture in "${windows_architectures[@]}"; do
+    wineserver=$(dirname "$(wine_of "$architecture")")/wineserver
+    WINEPREFIX=$tests_home/wine-$architecture "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX=$tests_home/wine-$architecture "$wineserver" -w 2>/dev/null || true
+  done
+  bash cmake/x86-machine/machine.sh stop
   rm -rf "$tests_home"
   tests_home=""
 }
@@ -64,7 +82,7 @@ run_tests() {
   case $build in
     build-windows-*)
       cleared+=(-u DISPLAY -u WAYLAND_DISPLAY)
-      given+=(WINEPREFIX="$tests_home/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=") ;;
+      given+=(WINEPREFIX="$tests_home/wine-${build#build-windows-}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=") ;;
   esac
   env "${cleared[@]}" "${given[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
 }
@@ -81,6 +99,11 @@ build_sanitizer() {
 build_windows() {
   cmake --preset "windows-$1" -Wno-dev >/dev/null
   cmake --build "build-windows-$1" -j "$jobs"
+  # Where 32-bit programs run emulated, the machine and its Wine's prefix template are made
+  # before the tests, once (about ten minutes the first time; a check of a few seconds after).
+  if [ "$1" = x86 ] && ! runs_32_bit_code; then
+    bash cmake/x86-machine/machine.sh make
+  fi
 }
 build_web() {
   cmake --preset web -Wno-dev >/dev/null
@@ -105,13 +128,14 @@ if [ "$repeat" -gt 0 ]; then
   build_ordinary
   build_sanitizer
   build_windows x64
+  build_windows x86
   build_web
   failed_runs=()
   for run in $(seq "$repeat"); do
     new_tests_home
     echo "== run $run of $repeat, the tests that talk to outside programs, in a new home ($tests_home)"
     failed=()
-    for build in build build-sanitize build-windows-x64 build-web; do
+    for build in build build-sanitize build-windows-x64 build-windows-x86 build-web; do
       log=$(mktemp)
       if ! run_tests "$build" -L outside "$@" 2>&1 | tee "$log"; then
         failed+=("$build: $(sed -n 's/^[[:space:]]*[0-9]* - \(.*\)$/\1/p' "$log" | tr '\n' ' ')")
@@ -147,6 +171,7 @@ echo "== Windows builds"
 build_windows x64
 run_tests build-windows-x64 "$@"
 build_windows x86
+run_tests build-windows-x86 "$@"
 check_windows_packages
 
 echo "== web build"

@@ -4,7 +4,7 @@
 #   bash bench/windows/long_text.sh [BUILD_DIR]      (default: build-windows-x64)
 set -uo pipefail
 build=$(cd "${1:-build-windows-x64}" && pwd)
-wine=$(sed -n "s/^KVOTLA_WINE64:FILEPATH=//p" "$build/CMakeCache.txt")
+wine=$(sed -n "s/^KVOTLA_WINE:FILEPATH=//p" "$build/CMakeCache.txt")
 [ -n "$wine" ] || { echo "no Wine for $build: a 64-bit build is measured" >&2; exit 2; }
 artifacts=$build/wine-artifacts/bench
 . "$(dirname "$0")/../../ui/tests/windows/wine_desktop.sh"

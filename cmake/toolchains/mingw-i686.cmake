@@ -1,4 +1,14 @@
-# 32-bit Windows. Built and checked here, never run: this machine's kernel runs no 32-bit
-# code, so neither does 32-bit Wine.
+# 32-bit Windows. Its tests run under 32-bit Wine: Debian's own where the kernel runs 32-bit code,
+# elsewhere in a 32-bit x86 machine under QEMU's system emulator (cmake/x86-machine/).
 set(KVOTLA_MINGW_ARCH i686)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
+set(KVOTLA_WINE ${CMAKE_CURRENT_LIST_DIR}/../x86-machine/wine)
+# Under emulation a program runs about ten times slower than natively: the tests' time limits
+# allow for it.
+set(KVOTLA_TEST_TIME_SCALE 10)
+include(${CMAKE_CURRENT_LIST_DIR}/wine-tests.cmake)
+# Doubles as on 64-bit Windows: MinGW-w64's 32-bit runtime otherwise leaves the x87 unit at its
+# 64-bit precision, so that every double result is rounded twice (17.0 / 11.0 computed came out
+# an ulp off the constant, and a value compared unequal to itself once stored). CRT_fp8.o makes
+# the start-up set 53-bit precision, as Microsoft's runtime does, and keeps any x86 processor.
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " ${CMAKE_FIND_ROOT_PATH}/lib/CRT_fp8.o")

@@ -1,8 +1,7 @@
 # 64-bit Windows. Its tests run under wine64, which Debian keeps out of PATH.
 set(KVOTLA_MINGW_ARCH x86_64)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
-find_program(KVOTLA_WINE64 wine64 PATHS /usr/lib/wine REQUIRED)
-# What ctest runs by itself goes through wine_console.sh (it makes Wine's prefix once, and
-# starts a program again when Wine failed before it ran); the window's tests and the
-# installer's run KVOTLA_WINE64 on an X server of their own.
-set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_CURRENT_LIST_DIR}/wine_console.sh ${KVOTLA_WINE64})
+find_program(KVOTLA_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
+# How much longer a test may take here than it needs natively.
+set(KVOTLA_TEST_TIME_SCALE 1)
+include(${CMAKE_CURRENT_LIST_DIR}/wine-tests.cmake)

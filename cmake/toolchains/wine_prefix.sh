@@ -1,6 +1,8 @@
 # Shared by the scripts that start Windows programs under Wine (sourced, not run).
 #   make_wine_prefix WINE   makes WINEPREFIX (~/.wine if unset) if it is not there yet, and
 #                           returns once its server has ended
+#   wineserver_of WINE      the wineserver of that Wine: the one beside it (/usr/lib/wine/ for
+#                           Debian's wine64, cmake/x86-machine/ for the 32-bit Wine)
 # Tests start at once, and the first ones may find no prefix yet. The prefix is made once,
 # under a lock: two Wines making it together leave one of them looking for a server that the
 # other has moved. And no program starts while a new prefix's server is still settling: one
@@ -13,7 +15,11 @@ make_wine_prefix() {
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
       "$wine" wineboot --init >/dev/null 2>&1
-      WINEPREFIX=$prefix wineserver -w 2>/dev/null
+      WINEPREFIX=$prefix "$(wineserver_of "$wine")" -w 2>/dev/null
     fi
   ) 9>"$prefix.lock"
+}
+
+wineserver_of() {
+  echo "$(dirname "$1")/wineserver"
 }

@@ -7,8 +7,8 @@
 #   argv, env   the command and its environment, each string ended by a NUL
 #   cwd         the folder it runs in
 #   out, err    where its output goes; the host reads them as they grow
-# The command runs as the folder's owner, in a session of its own, with a TMPDIR of the
-# machine's; its status lands in
+# The command runs as the folder's owner (known by the name in its USER), in a session of its
+# own, with a TMPDIR of the machine's; its status lands in
 # `status` once it has ended. A `cancel` file ends its session.
 # Idle, the agent renames `ready` to `retiring` before it looks for work one last time: a host
 # that hands over a command and then still finds `ready` knows it will be run.
@@ -30,11 +30,13 @@ busybox ip addr add 10.0.2.15/24 dev eth0
 busybox ip link set eth0 up
 
 declare -A running=() seen=()
-# Each user's TMPDIR is the machine's own, in memory: Debian's Wine makes its server's socket in
-# a new folder there, and a socket on a host's folder connects nowhere.
-private_tmp() {
-  local uid=$1 gid=$2 folder=/tmp/.wine-$1
+# Each user is known here by the name the host gave, and has a TMPDIR of the machine's own, in
+# memory: Debian's Wine makes its server's socket in a new folder there, and a socket on a
+# host's folder connects nowhere.
+new_user() {
+  local uid=$1 gid=$2 name=$3 folder=/tmp/.wine-$1
   mountpoint -q "$folder" && return 0
+  [ "$uid" = 0 ] || echo "$name:x:$uid:$gid::/tmp:/bin/sh" >>/etc/passwd
   mkdir -p "$folder"
   mount -t tmpfs -o "mode=700,uid=$uid,gid=$gid" wine "$folder"
 }
@@ -42,9 +44,13 @@ private_tmp() {
 start_job() {
   local job=$1 uid gid cwd argv environment
   uid=$(stat -c %u "$job") gid=$(stat -c %g "$job")
-  private_tmp "$uid" "$gid"
   mapfile -d '' argv <"$job/argv"
   mapfile -d '' environment <"$job/env"
+  local user=user$uid entry
+  for entry in "${environment[@]}"; do [[ $entry == USER=?* ]] && user=${entry#USER=}; done
+  new_user "$uid" "$gid" "$user"
+  # What the host changed since: a program built anew at the same path is read anew.
+  echo 2 >/proc/sys/vm/drop_caches
   cwd=$(cat "$job/cwd")
   (
     cd "$cwd" 2>/dev/null || cd /
@@ -52,7 +58,10 @@ start_job() {
       </dev/null >>"$job/out" 2>>"$job/err" &
     echo $! >"/run/$(basename "$job").session"
     wait $!
-    echo $? >"$job/status.new"
+    status=$?
+    # What it wrote into the host's folders is there before the host hears it has ended.
+    sync
+    echo $status >"$job/status.new"
     mv "$job/status.new" "$job/status"
   ) &
   running[$job]=$!

@@ -2,6 +2,10 @@
 # The 32-bit machine's boot image's init: loads the drivers, puts the root together (the
 # read-only image below, its changes in memory above), mounts the host's folders that
 # kvotla.shares names at the same paths, and hands over to the agent.
+# The host's folders are cached as the machine reads them (Wine maps programs, which 9p's
+# uncached modes hand over as zeros here, and reads them slowly); the folder kvotla.run names,
+# where the host and the agent talk, is mounted over them uncached, so that each sees at once
+# what the other writes there.
 /bin/busybox --install -s /bin
 mount -t proc proc /proc
 mount -t sysfs sys /sys
@@ -18,9 +22,12 @@ mount -t overlay -o lowerdir=/lower,upperdir=/upper/data,workdir=/upper/work roo
 shares=$(sed -n 's/.*kvotla\.shares=\([^ ]*\).*/\1/p' /proc/cmdline)
 for share in $(echo "$shares" | tr , ' '); do
   mkdir -p "/root/$share"
-  mount -t 9p -o trans=virtio,version=9p2000.L,cache=mmap,msize=262144 "$share" "/root/$share" ||
+  mount -t 9p -o trans=virtio,version=9p2000.L,cache=loose,msize=262144 "$share" "/root/$share" ||
     halt "could not mount the host's /$share"
 done
+run=$(sed -n 's/.*kvotla\.run=\([^ ]*\).*/\1/p' /proc/cmdline)
+mkdir -p "/root$run"
+mount -t 9p -o trans=virtio,version=9p2000.L,msize=262144 kvotla-run "/root$run" || halt "could not mount $run"
 mount --move /dev /root/dev
 mount --move /proc /root/proc
 mount --move /sys /root/sys

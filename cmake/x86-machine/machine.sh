@@ -8,9 +8,16 @@
 #       (all but the system's own: /usr, /etc, /var, ...). With DISPLAY set to a local X display
 #       (:N, N below 64), its windows go there, beside the caller's own programs.
 #       Starts the machine (and makes it, the first time) if it is not running.
-#   machine.sh start | stop
-#       starts the machine, or ends it and waits until it has ended. It also ends by itself
-#       after 5 minutes with nothing to run.
+#   machine.sh make
+#       makes the machine (make.sh) and the caller's Wine prefix template (below) where they
+#       are missing, damaged or out of date
+#   machine.sh start | stop | running
+#       starts the machine, ends it and waits until it has ended, or says whether it runs. It
+#       also ends by itself after 5 minutes with nothing to run.
+#   machine.sh template
+#       prints the folder of the caller's Wine prefix template, made once: a prefix that the
+#       machine's Wine made with `wineboot --init`, to copy where a new prefix is wanted (Wine
+#       takes about eight minutes to make one under emulation, a copy a second)
 # The machine is kept in machine_dir (common.sh); one runs at a time for it.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -67,6 +74,7 @@ start_machine() {
   for display in $(seq 0 $((forwarded_displays - 1))); do
     forwards+=",guestfwd=tcp:10.0.2.100:$((6000 + display))-cmd:socat STDIO UNIX-CONNECT:/tmp/.X11-unix/X$display"
   done
+  qemu+=(-virtfs "local,path=$run,mount_tag=kvotla-run,security_model=none")
   qemu+=(-netdev "user,id=net,restrict=on$forwards" -device virtio-net-pci,netdev=net)
   qemu+=(-append "console=ttyS0 quiet panic=-1 kvotla.run=$run kvotla.idle=$idle_seconds kvotla.shares=$(IFS=,; echo "${names[*]}")")
   # A session of its own, nothing of the caller's held open (not the lock, not ctest's pipes):
@@ -176,11 +184,40 @@ run_command() {
   exit "$status"
 }
 
+# The template is made by the Wine of the machine it belongs to: a new machine makes it anew.
+prefix_template() {
+  local template=$machine_dir/prefixes/$(id -u)
+  if [ "$(cat "$template.recipe" 2>/dev/null)" != "$(cat "$machine_dir/recipe" 2>/dev/null)" ] ||
+     [ ! -f "$template/system.reg" ]; then
+    mkdir -p "$machine_dir/prefixes"
+    exec 8>"$template.lock"
+    flock 8
+    start_machine
+    if [ "$(cat "$template.recipe" 2>/dev/null)" != "$(cat "$machine_dir/recipe")" ] || [ ! -f "$template/system.reg" ]; then
+      echo "Making the 32-bit Wine's prefix template in $template (about eight minutes, once)." >&2
+      rm -rf "$template" "$template.new" "$template.recipe"
+      (export WINEPREFIX=$template.new WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+       unset DISPLAY
+       bash "$0" run /usr/lib/wine/wine wineboot --init >/dev/null &&
+       bash "$0" run /usr/lib/wine/wineserver -w) ||
+        { echo "the 32-bit Wine could not make a prefix" >&2; exit 125; }
+      mv "$template.new" "$template"
+      cp "$machine_dir/recipe" "$template.recipe"
+    fi
+    exec 8>&-
+  fi
+  echo "$template"
+}
+
 case ${1:-} in
+  make) bash "$here/make.sh" "$machine_dir" && prefix_template >/dev/null ;;
+  template) prefix_template ;;
+  running) qemu_alive && [ -e "$run/ready" ] ;;
   run) shift; [ "${1:-}" = -- ] && shift; run_command "$@" ;;
   start) start_machine ;;
   stop)
-    exec 9>"$machine_dir/lock" 2>/dev/null || exit 0
+    [ -d "$machine_dir" ] || exit 0
+    exec 9>"$machine_dir/lock"
     flock 9
     stop_machine ;;
   *) usage ;;

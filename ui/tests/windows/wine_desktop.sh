@@ -12,12 +12,12 @@ export WINEPREFIX=${WINEPREFIX:-$build/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
 unset WAYLAND_DISPLAY
-. "$(dirname "${BASH_SOURCE[0]}")/../../cmake/toolchains/wine_prefix.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../../../cmake/toolchains/wine_prefix.sh"
 make_wine_prefix "$wine"
 artifacts=${artifacts:-$build/wine-artifacts}
 # Wine's server for the prefix outlives the programs by a few seconds, and with it the desktop
 # it made on the X server of the session before (an uninstaller can keep it longer): a program
 # started now would join that desktop on a server that is gone. End it first.
-wineserver -k 2>/dev/null
-wineserver -w 2>/dev/null
+"$(wineserver_of "$wine")" -k 2>/dev/null
+"$(wineserver_of "$wine")" -w 2>/dev/null
 . "$(dirname "${BASH_SOURCE[0]}")/../desktop/session.sh"
