@@ -15,6 +15,9 @@ make_wine_prefix() {
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
       "$wine" wineboot --init >/dev/null 2>&1
+      # A program that crashes ends, its stack on stderr, where Wine would wait for a click on
+      # its crash dialog until the test's time ran out.
+      "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
       WINEPREFIX=$prefix "$(wineserver_of "$wine")" -w 2>/dev/null
     fi
   ) 9>"$prefix.lock"

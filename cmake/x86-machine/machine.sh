@@ -196,11 +196,13 @@ prefix_template() {
     if [ "$(cat "$template.recipe" 2>/dev/null)" != "$(cat "$machine_dir/recipe")" ] || [ ! -f "$template/system.reg" ]; then
       echo "Making the 32-bit Wine's prefix template in $template (about eight minutes, once)." >&2
       rm -rf "$template" "$template.new" "$template.recipe"
+      # Made is what wineboot leaves once its server has ended: its status says less.
       (export WINEPREFIX=$template.new WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
        unset DISPLAY
-       bash "$0" run /usr/lib/wine/wine wineboot --init >/dev/null &&
-       bash "$0" run /usr/lib/wine/wineserver -w) ||
-        { echo "the 32-bit Wine could not make a prefix" >&2; exit 125; }
+       bash "$0" run /usr/lib/wine/wine wineboot --init >"$machine_dir/prefixes/wineboot.log" 2>&1
+       bash "$0" run /usr/lib/wine/wineserver -w)
+      [ -f "$template.new/system.reg" ] && [ -d "$template.new/drive_c/windows/system32" ] ||
+        { echo "the 32-bit Wine could not make a prefix: $(tail -3 "$machine_dir/prefixes/wineboot.log")" >&2; exit 125; }
       mv "$template.new" "$template"
       cp "$machine_dir/recipe" "$template.recipe"
     fi
