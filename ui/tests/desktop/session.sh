@@ -5,6 +5,7 @@
 #   stop_x                ends the window manager and the server
 #   wait_window NAME [N]  prints the id of the first visible window whose name is NAME,
 #                         polling N times (200: 10 s)
+# Where the program runs emulated (KVOTLA_TEST_TIME_SCALE, say 10), every wait is that much longer.
 #   wait_gone PID         waits for the process to end; its exit status is in $ended (a
 #                         process still running after 20 s has its stacks kept, then is killed)
 #   shot NAME             keeps a screenshot of the whole screen in $artifacts/NAME.png
@@ -69,9 +70,11 @@ stop_x() {
   wm_pid="" xserver_pid=""
 }
 
+time_scale=${KVOTLA_TEST_TIME_SCALE:-1}
+
 wait_window() {
   local id
-  for _ in $(seq "${2:-200}"); do
+  for _ in $(seq $(( ${2:-200} * time_scale ))); do
     id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.05
@@ -80,7 +83,7 @@ wait_window() {
 }
 
 wait_no_window() {
-  for _ in $(seq 200); do
+  for _ in $(seq $((200 * time_scale))); do
     [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
     sleep 0.05
   done
@@ -91,7 +94,7 @@ wait_no_window() {
 # subshell: only the shell that started the process can collect its status.
 wait_gone() {
   local pid=$1
-  for _ in $(seq 400); do
+  for _ in $(seq $((400 * time_scale))); do
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       ended=$?
@@ -104,7 +107,7 @@ wait_gone() {
     echo "   its stacks are in $artifacts/hung-$pid.txt" >&2
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  ended="still running after 20 s"
+  ended="still running after $((20 * time_scale)) s"
 }
 
 in_group() {

@@ -13,6 +13,13 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
 unset WAYLAND_DISPLAY
 . "$(dirname "${BASH_SOURCE[0]}")/../../../cmake/toolchains/wine_prefix.sh"
+# The 32-bit machine runs a program about ten times slower than a processor does: the waits
+# for its windows allow for it there.
+case $wine in
+  */x86-machine/wine)
+    . "$(dirname "${BASH_SOURCE[0]}")/../../../cmake/x86-machine/common.sh"
+    runs_32_bit_code || export KVOTLA_TEST_TIME_SCALE=10 ;;
+esac
 make_wine_prefix "$wine"
 artifacts=${artifacts:-$build/wine-artifacts}
 # Wine's server for the prefix outlives the programs by a few seconds, and with it the desktop
