@@ -550,14 +550,15 @@ TBounds BoundsOf(const TControl& control)
 
 uint32_t ColourAt(const TForm& form, int x, int y)
 {
-    // What is on the screen there: the form is shown, active and on top.
-    RedrawWindow(form.Peer().window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // What the form has drawn there, read from its own surface rather than from the screen:
+    // the window manager may not have put a window just restored back on the screen yet (Wine
+    // says it is restored at once), and the screen there was still the desktop's black.
+    HWND window = form.Peer().window;
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Pump();
-    POINT point{x, y};
-    ClientToScreen(form.Peer().window, &point);
-    HDC screen = GetDC(nullptr);
-    const COLORREF colour = GetPixel(screen, point.x, point.y);
-    ReleaseDC(nullptr, screen);
+    HDC drawn = GetDC(window);
+    const COLORREF colour = GetPixel(drawn, x, y);
+    ReleaseDC(window, drawn);
     return (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
 }
 
