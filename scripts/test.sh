@@ -42,6 +42,7 @@ jobs=$(nproc)
 
 # The 32-bit machine is kept in the user's cache, not in the tests' home.
 . cmake/x86-machine/common.sh
+. cmake/toolchains/wine_prefix.sh
 export KVOTLA_X86_MACHINE=$machine_dir
 windows_architectures=(x64 x86)
 wine_of() { # the Wine that runs an architecture's programs
@@ -63,7 +64,7 @@ remove_tests_home() {
   [ -n "$tests_home" ] || return 0
   local architecture wineserver
   for architecture in "${windows_architectures[@]}"; do
-    wineserver=$(dirname "$(wine_of "$architecture")")/wineserver
+    wineserver=$(wineserver_of "$(wine_of "$architecture")")
     WINEPREFIX=$tests_home/wine-$architecture "$wineserver" -k 2>/dev/null || true
     WINEPREFIX=$tests_home/wine-$architecture "$wineserver" -w 2>/dev/null || true
   done
