@@ -10,7 +10,7 @@
 #   4. build-web/       the page (Emscripten): its tests in Chromium, Firefox and WebKit.
 # Installs what the machine lacks first.
 #
-#   bash scripts/test.sh [--repeat N] [ctest arguments...]
+#   bash scripts/test.sh [--repeat N [--only TREE]] [ctest arguments...]
 #
 # The tests run with a home of their own, made new for each run and removed after it: no
 # browser profile, shader or font cache, screen reader settings or Wine prefix is kept from an
@@ -19,15 +19,24 @@
 # --repeat N builds everything, then runs the tests that talk to outside programs (label
 # "outside": the real-desktop tiers, the browsers, the screen readers, Wine) N times in a
 # row, each run in a new home; it says which runs failed and what they saw, and fails if any
-# did. Extra arguments go to every ctest run.
+# did; --only TREE (build-windows-x86, say) repeats one tree's tests alone. Extra arguments go
+# to every ctest run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage="usage: bash scripts/test.sh [--repeat N [--only TREE]] [ctest arguments...]"
+trees=(build build-sanitize build-windows-x64 build-windows-x86 build-web)
 repeat=0
+repeated=("${trees[@]}")
 if [ "${1:-}" = --repeat ]; then
-  [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "usage: bash scripts/test.sh [--repeat N] [ctest arguments...]" >&2; exit 2; }
+  [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 2; }
   repeat=$2
   shift 2
+  if [ "${1:-}" = --only ]; then
+    [[ " ${trees[*]} " == *" ${2:-none} "* ]] || { echo "$usage; TREE is one of: ${trees[*]}" >&2; exit 2; }
+    repeated=("$2")
+    shift 2
+  fi
 fi
 
 bash scripts/deps.sh
@@ -136,7 +145,7 @@ if [ "$repeat" -gt 0 ]; then
     new_tests_home
     echo "== run $run of $repeat, the tests that talk to outside programs, in a new home ($tests_home)"
     failed=()
-    for build in build build-sanitize build-windows-x64 build-windows-x86 build-web; do
+    for build in "${repeated[@]}"; do
       log=$(mktemp)
       if ! run_tests "$build" -L outside "$@" 2>&1 | tee "$log"; then
         failed+=("$build: $(sed -n 's/^[[:space:]]*[0-9]* - \(.*\)$/\1/p' "$log" | tr '\n' ' ')")
