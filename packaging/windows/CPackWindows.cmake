@@ -20,6 +20,7 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_NSIS_PACKAGE_NAME Kvotla)
 set(CPACK_NSIS_DISPLAY_NAME Kvotla)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/commit_times.cmake)
 set(CPACK_KVOTLA_INSTALLER_ICON ${PROJECT_BINARY_DIR}/packaging/windows/kvotla.ico)
 # Our own installer script, found before CPack's (which installs for all users as admin).
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/cpack)
