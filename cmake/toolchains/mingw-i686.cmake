@@ -2,7 +2,9 @@
 # elsewhere in a 32-bit x86 machine under QEMU's system emulator (cmake/x86-machine/).
 set(KVOTLA_MINGW_ARCH i686)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
-set(KVOTLA_WINE ${CMAKE_CURRENT_LIST_DIR}/../x86-machine/wine)
+# Cached as the x64 toolchain's is, for the scripts that read it from a build tree (bench/windows).
+get_filename_component(wine ${CMAKE_CURRENT_LIST_DIR}/../x86-machine/wine ABSOLUTE)
+set(KVOTLA_WINE ${wine} CACHE FILEPATH "The Wine that runs the 32-bit Windows programs")
 # Under emulation a program runs about ten times slower than natively: there the tests' time
 # limits allow for it.
 execute_process(COMMAND bash -c ". '${CMAKE_CURRENT_LIST_DIR}/../x86-machine/common.sh' && runs_32_bit_code"
