@@ -11,7 +11,8 @@
 #   time zone    UTC                          Asia/Vladivostok (UTC+10)
 #   time         now                          when the first has ended
 #
-# Where two files differ it says which, and diffoscope's report says at which byte and what
+# It checks HEAD, as committed. Before, it sees a checkout with a change refused. Where two
+# files differ it says which, and diffoscope's report says at which byte and what
 # it means (the reports are kept in build-release-check/). Installs what it lacks first.
 #
 #   bash scripts/check_release.sh
@@ -47,6 +48,15 @@ first=$work/first/kvotla
 second=$work/second/elsewhere/kvotla-rebuilt
 clone "$first"
 clone "$second"
+
+# A release is of a commit: a change not committed is refused before anything is built.
+echo "uncommitted" >>"$first/README.md"
+if refusal=$(bash "$first/scripts/release.sh" 2>&1); then
+  echo "check_release.sh: release.sh made a release of a checkout with a change not committed" >&2
+  exit 1
+fi
+grep -q "not committed" <<<"$refusal" || { echo "check_release.sh: release.sh failed on a changed checkout without saying why: $refusal" >&2; exit 1; }
+git -C "$first" checkout -q -- README.md
 
 echo "== the first release: $(id -un), $first, umask 022, C.UTF-8, UTC"
 env -u LANGUAGE LC_ALL=C.UTF-8 LANG=C.UTF-8 TZ=UTC bash -c 'umask 022 && exec bash "$1"/scripts/release.sh' - "$first"
