@@ -1,5 +1,7 @@
-// Kvotla's page against the floor (floor.html: the same four inputs and "?" with a few lines of
-// JavaScript):
+// Kvotla's page against two yardsticks: the floor (floor.html: the same four inputs and "?" with
+// a few lines of JavaScript) and the bare window (the site's own index.html with every <script>
+// element taken out: the same window, style, icon and manifest, nothing of the program, so what
+// the user sees and nothing else; the limit for Kvotla's first paint):
 //   node bench.cjs <site folder> [runs] [engines] [--repeat N]   engines: chromium,firefox,webkit (all)
 // Prints what the page loads (gzipped, by kind); then, in medians of interleaved runs, each in a
 // fresh browser (nothing cached) visited twice (the first visit, and a visit again with
@@ -11,12 +13,14 @@
 //   and where each engine waits on Kvotla's page: the page read (its DOM interactive), the
 //   first paint, the program's script fetched and run, its WebAssembly fetched and compiled,
 //   the program started.
-// Each ratio to the floor is given twice: of the two pages' medians, and as the median of each
-// round's own ratio. --repeat N does all of it N times in one call, and ends with each ratio of
-// each run (the rounds' own) and their median: a single noisy run decides nothing.
-// In Chromium also under a slow network (DevTools' throttling, as a slow 4G), and one
-// keystroke's time to the updated result: from the key going down, and from the browser's
-// "input" (the text changed) -- the program's own part.
+// Each ratio to a yardstick is given twice: of the two pages' medians, and as the median of each
+// round's own ratio; Kvotla's ready is set against the bare window's first paint (the bare
+// window takes no focus: keys can go nowhere sooner than it shows). --repeat N does all of it N
+// times in one call, and ends with each ratio of each run (the rounds' own) and their median: a
+// single noisy run decides nothing.
+// In Chromium also under a slow network (DevTools' throttling, as a slow 4G), with the CPU
+// slowed 4x (as a phone's), and one keystroke's time to the updated result: from the key going
+// down, and from the browser's "input" (the text changed) -- the program's own part.
 // The pages are served as a static host serves them (gzipped), with a small instrument first in
 // their head (before the page's Content-Security-Policy, which would not let it run).
 'use strict';
@@ -29,8 +33,14 @@ const { launch } = require(path.join(__dirname, '../../vcl/web/tests/browsers.cj
 const median = values => { const s = values.filter(v => typeof v === 'number').sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : null; };
 const ms = value => (value === null ? '   n/a' : value.toFixed(1).padStart(6));
 const kSlow4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
-const kGoals = { ready: 1.10, painted: 1.10, result: 1.2 };
-const kSlowGoals = { painted: 1.10, result: 1.5 };
+// Goals against the floor, and against the bare window, for each case.
+const kGoals = {
+  normal: { floor: { result: 1.20 }, bare: { painted: 1.05, ready: 1.05 } },
+  slowNetwork: { floor: { result: 1.5 }, bare: { painted: 1.05 } },
+  slowCpu: { floor: { result: 1.20 }, bare: { painted: 1.05, ready: 1.05 } },
+};
+const kCases = { normal: '', slowNetwork: ', slow 4G', slowCpu: ', CPU slowed 4x' };
+const kPages = ['floor', 'bare', 'kvotla'];
 
 // Kept by the page itself, in ms from navigation: when an input first had the focus (and the
 // driver is told, to type at once), the first contentful paint, when the result first read
@@ -80,14 +90,21 @@ function instrument() {
 }
 
 const kInstrument = `<script>(${instrument})();</script>`;
-const instrumented = (pathname, bytes) =>
-  (pathname.endsWith('.html') ? Buffer.from(bytes.toString().replace('<head>', '<head>\n' + kInstrument)) : bytes);
+// The bare window is the site's page under /bare/, its scripts taken out as it goes out.
+const bare = html => html.replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, '');
+const instrumented = (pathname, bytes) => {
+  if (!pathname.endsWith('.html') && !pathname.endsWith('/')) return bytes;
+  const html = pathname.startsWith('/bare/') ? bare(bytes.toString()) : bytes.toString();
+  return Buffer.from(html.replace('<head>', '<head>\n' + kInstrument));
+};
 
 // The times of one visit, once the result shows (typing) or the window takes keys and, on
-// Kvotla's page, its program has started.
-async function times(tab, typing) {
-  await tab.waitFor(typing => window.__times && (typing ? window.__times.result : window.__times.ready &&
-                                                  (!document.querySelector('.vcl-window') || window.__times.started)), typing, 30000);
+// Kvotla's page, its program has started; the bare window, once it has painted.
+async function times(tab, typing, isBare) {
+  await tab.waitFor(([typing, isBare]) => window.__times && (isBare ? window.__times.painted :
+                                                             typing ? window.__times.result : window.__times.ready &&
+                                                  (!document.querySelector('.vcl-window') || window.__times.started)),
+                    [typing, isBare], 30000);
   return tab.evaluate(() => {
     const resource = name => performance.getEntriesByType('resource').find(entry => entry.name.endsWith(name));
     const wasm = resource('/kvotla.wasm'), script = resource('/kvotla.js');
@@ -99,14 +116,16 @@ async function times(tab, typing) {
 
 // A fresh browser's first visit and its visit again. In Chromium the driver types "6", Tab,
 // "8" the moment the page says its window takes keys.
-async function visits(browser, url, slow) {
+async function visits(browser, url, isBare, slowness) {
   const tab = await browser.open();
   try {
-    const typing = browser.engine === 'chromium';
+    const typing = browser.engine === 'chromium' && !isBare;
     let go = target => tab.goto(target);
-    if (typing) {
+    if (browser.engine === 'chromium') {
       const page = tab.page;
-      if (slow) await (await page.context().newCDPSession(page)).send('Network.emulateNetworkConditions', kSlow4G);
+      const devtools = await page.context().newCDPSession(page);
+      if (slowness === 'slowNetwork') await devtools.send('Network.emulateNetworkConditions', kSlow4G);
+      if (slowness === 'slowCpu') await devtools.send('Emulation.setCPUThrottlingRate', { rate: 4 });
       await page.exposeBinding('__windowTakesKeys', async () => {
         await page.keyboard.type('6');
         await page.keyboard.press('Tab');
@@ -115,12 +134,12 @@ async function visits(browser, url, slow) {
       go = target => page.goto(target, { waitUntil: 'commit' });
     }
     await go(url);
-    const first = await times(tab, typing);
+    const first = await times(tab, typing, isBare);
     // Kvotla's page registers its service worker once idle; the floor has none.
     await tab.evaluate(() => document.querySelector('.vcl-window') && Promise.race([navigator.serviceWorker.ready.then(() => true),
                                                                                      new Promise(r => setTimeout(r, 5000))]));
     await go(url);
-    const again = await times(tab, typing);
+    const again = await times(tab, typing, isBare);
     return { first, again };
   } finally {
     await tab.close();
@@ -160,41 +179,53 @@ async function weigh(site, origin, asked, browser) {
               `all ${(total / 1024).toFixed(1)} KiB gzipped (goal 64)`);
 }
 
-// Interleaved runs of both pages; prints each figure's medians and Kvotla's ratio to the floor.
-async function compare(engine, pages, runs, slow) {
+// Interleaved runs of the three pages, each round in another order; prints each figure's
+// medians and Kvotla's ratios to the floor and to the bare window.
+async function compare(engine, pages, runs, slowness) {
   const browser = await launch(engine);
-  const seen = { floor: { first: [], again: [] }, kvotla: { first: [], again: [] } };
+  const seen = Object.fromEntries(kPages.map(name => [name, { first: [], again: [] }]));
   try {
     for (let i = 0; i < runs; ++i)
-      for (const name of i % 2 ? ['kvotla', 'floor'] : ['floor', 'kvotla']) {
-        const { first, again } = await visits(browser, pages[name], slow);
+      for (let j = 0; j < kPages.length; ++j) {
+        const name = kPages[(i + j) % kPages.length];
+        const { first, again } = await visits(browser, pages[name], name === 'bare', slowness);
         seen[name].first.push(first);
         seen[name].again.push(again);
       }
   } finally {
     await browser.close();
   }
-  const goals = slow ? kSlowGoals : kGoals;
-  const ratios = {}; // 'first visit, painted' -> the median of the rounds' own ratios
+  const goals = kGoals[slowness];
+  const ratios = {}; // 'first visit, painted, to the bare window' -> the median of the rounds' own ratios
   for (const visit of ['first', 'again']) {
+    const visitName = visit === 'first' ? 'first visit' : 'visit again';
     const of = (name, figure) => median(seen[name][visit].map(t => t[figure]));
-    console.log(`${engine}${slow ? ', slow 4G' : ''}, ${visit === 'first' ? 'first visit' : 'visit again'}, medians of ${runs} (ms from navigation):`);
+    console.log(`${engine}${kCases[slowness]}, ${visitName}, medians of ${runs} (ms from navigation):`);
     for (const figure of ['ready', 'painted', 'result']) {
-      const floor = of('floor', figure), kvotla = of('kvotla', figure);
-      if (floor === null && kvotla === null) continue;
-      // Also the median of each round's own ratio: the two visits of a round run back to
-      // back, so a slower spell of the machine weighs on both alike.
-      const rounds = median(seen.kvotla[visit].map((t, i) => {
-        const f = seen.floor[visit][i][figure];
-        return typeof t[figure] === 'number' && f ? t[figure] / f : null;
-      }));
-      const ratio = floor && kvotla ? `${(kvotla / floor).toFixed(2)}x` : 'n/a';
-      const ofRounds = rounds === null ? '' : `, of the rounds' ratios ${rounds.toFixed(2)}x`;
-      console.log(`  ${figure.padEnd(8)} floor ${ms(floor)}, Kvotla ${ms(kvotla)}: ${ratio}${ofRounds}` +
-                  `${goals[figure] ? ` (goal ${goals[figure]}x)` : ''}`);
-      if (rounds !== null) ratios[`${visit === 'first' ? 'first visit' : 'visit again'}, ${figure}`] = { ratio: rounds, goal: goals[figure] };
+      const kvotla = of('kvotla', figure);
+      if (kvotla === null) continue;
+      const against = [];
+      for (const yardstick of ['floor', 'bare']) {
+        // Ready is set against the bare window's first paint: it takes no keys of its own.
+        const theirs = yardstick === 'bare' && figure === 'ready' ? 'painted' : figure;
+        const their = of(yardstick, theirs);
+        if (their === null) continue;
+        // Also the median of each round's own ratio: the visits of a round run back to back,
+        // so a slower spell of the machine weighs on all alike.
+        const rounds = median(seen.kvotla[visit].map((t, i) => {
+          const y = seen[yardstick][visit][i][theirs];
+          return typeof t[figure] === 'number' && y ? t[figure] / y : null;
+        }));
+        const goal = goals[yardstick][figure];
+        against.push(`${yardstick === 'bare' ? 'bare window' : 'floor'}${theirs !== figure ? ` (${theirs})` : ''} ${ms(their)}: ` +
+                     `${(kvotla / their).toFixed(2)}x` + (rounds === null ? '' : `, rounds' ${rounds.toFixed(2)}x`) +
+                     (goal ? ` (goal ${goal}x)` : ''));
+        if (rounds !== null) ratios[`${visitName}, ${figure}, to the ${yardstick === 'bare' ? 'bare window' : 'floor'}`] = { ratio: rounds, goal };
+      }
+      console.log(`  ${figure.padEnd(8)} Kvotla ${ms(kvotla)}; ${against.join('; ')}`);
     }
-    console.log(`  where it waits: floor read ${ms(of('floor', 'read'))}, painted ${ms(of('floor', 'painted'))}; Kvotla read ` +
+    console.log(`  where it waits: floor read ${ms(of('floor', 'read'))}, painted ${ms(of('floor', 'painted'))}; bare window read ` +
+                `${ms(of('bare', 'read'))}, painted ${ms(of('bare', 'painted'))}; Kvotla read ` +
                 `${ms(of('kvotla', 'read'))}, painted ${ms(of('kvotla', 'painted'))}, script fetched ${ms(of('kvotla', 'scriptFetched'))}, ` +
                 `run ${ms(of('kvotla', 'script'))}, WebAssembly fetched ${ms(of('kvotla', 'fetched'))}, compiled ` +
                 `${ms(of('kvotla', 'compiled'))}, program started ${ms(of('kvotla', 'started'))}`);
@@ -204,13 +235,13 @@ async function compare(engine, pages, runs, slow) {
 
 // Each ratio of each run, and their median, against its goal.
 function summary(runs) {
-  console.log(`\neach ratio to the floor (the median of its rounds' own) in each of ${runs.length} runs, and their median:`);
+  console.log(`\neach ratio (the median of its rounds' own) in each of ${runs.length} runs, and their median:`);
   for (const name of Object.keys(runs[0])) {
     const each = runs.map(run => run[name] && run[name].ratio);
     const middle = median(each);
     const goal = runs[0][name].goal;
     const verdict = goal ? (middle <= goal ? ` (goal ${goal}x: met)` : ` (goal ${goal}x: MISSED)`) : '';
-    console.log(`  ${name.padEnd(44)} ${each.map(r => (typeof r === 'number' ? r.toFixed(2) : ' n/a')).join(' ')}  ` +
+    console.log(`  ${name.padEnd(72)} ${each.map(r => (typeof r === 'number' ? r.toFixed(2) : ' n/a')).join(' ')}  ` +
                 `median ${typeof middle === 'number' ? middle.toFixed(2) : 'n/a'}x${verdict}`);
   }
 }
@@ -251,13 +282,13 @@ async function main() {
   const runs = Number(runsText || 20);
   const engines = (enginesText || 'chromium,firefox,webkit').split(',');
   const asked = new Set();
-  const mounts = { '/kvotla/': site, '/floor/': __dirname };
+  const mounts = { '/kvotla/': site, '/bare/': site, '/floor/': __dirname };
   const options = { gzip: true, rewrite: instrumented };
   const server = await serve(mounts, pathname => asked.add(pathname), {}, [], options);
   const isolated = await serve(mounts, null, { 'Cross-Origin-Opener-Policy': 'same-origin',
                                                'Cross-Origin-Embedder-Policy': 'require-corp' }, [], options);
   try {
-    const pages = { floor: `${server.origin}/floor/floor.html`, kvotla: `${server.origin}/kvotla/` };
+    const pages = { floor: `${server.origin}/floor/floor.html`, bare: `${server.origin}/bare/`, kvotla: `${server.origin}/kvotla/` };
     const chromium = await launch('chromium');
     try {
       await weigh(site, server.origin, asked, chromium);
@@ -269,9 +300,9 @@ async function main() {
       if (repeat > 1) console.log(`\n== run ${run} of ${repeat}`);
       const ratios = {};
       for (const engine of engines) {
-        for (const [name, ratio] of Object.entries(await compare(engine, pages, runs, false))) ratios[`${engine}, ${name}`] = ratio;
-        if (engine === 'chromium')
-          for (const [name, ratio] of Object.entries(await compare(engine, pages, runs, true))) ratios[`${engine}, slow 4G, ${name}`] = ratio;
+        for (const slowness of engine === 'chromium' ? Object.keys(kCases) : ['normal'])
+          for (const [name, ratio] of Object.entries(await compare(engine, pages, runs, slowness)))
+            ratios[`${engine}${kCases[slowness]}, ${name}`] = ratio;
       }
       ratiosOfRuns.push(ratios);
     }
