@@ -24,6 +24,7 @@ packages=(
   librsvg2-bin nsis zip                             # the Windows icon, installer and portable ZIP
   emscripten chromium                               # the web build (WebAssembly), its tests in a real browser
   firefox-esr webkit2gtk-driver                     # the same tests in Firefox and in WebKit (MiniBrowser)
+  diffoscope-minimal locales                        # the release check: where two builds differ; the rebuild's locale
 )
 # The browser tests' driver comes from the npm registry (npm ci); Node.js may come from
 # elsewhere than Debian, with its own npm.

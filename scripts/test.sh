@@ -7,7 +7,9 @@
 #                       Wine: the 32-bit ones under Debian's 32-bit Wine where the kernel runs
 #                       32-bit code, elsewhere in a 32-bit x86 machine under QEMU's system
 #                       emulator (cmake/x86-machine/, made once and kept in the user's cache);
-#   4. build-web/       the page (Emscripten): its tests in Chromium, Firefox and WebKit.
+#   4. build-web/       the page (Emscripten): its tests in Chromium, Firefox and WebKit;
+#   5. the release (scripts/check_release.sh): every download made twice, under different
+#                       conditions, and compared byte for byte.
 # Installs what the machine lacks first.
 #
 #   bash scripts/test.sh [--repeat N [--only TREE]] [ctest arguments...]
@@ -187,3 +189,8 @@ check_windows_packages
 echo "== web build"
 build_web
 run_tests build-web "$@"
+
+# Last, the release: made twice from the commit (HEAD, as committed), by two users at two
+# paths with another umask, locale and time zone, and compared byte for byte.
+echo "== release, made twice and compared"
+bash scripts/check_release.sh
