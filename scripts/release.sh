@@ -70,6 +70,7 @@ mkdir "$dist"
 cp "$builds/linux/package/kvotla_${version}_amd64.deb" "$dist/"
 for architecture in win64 win32; do
   cp "$builds"/windows-*/package/"kvotla-$version-$architecture".{exe,zip} "$dist/"
+  python3 packaging/zip_without_owner.py "$dist/kvotla-$version-$architecture.zip"
 done
 cp "$builds/web/kvotla.html" "$dist/kvotla-$version.html"
 # The site as a tar archive whose every entry is root's, of the commit's time, in name order;
