@@ -68,6 +68,8 @@ if [ "$(id -u)" -eq 0 ]; then
   chown -R nobody: "$work/second" "$home"
   as_second=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups
              env -i PATH="$PATH" HOME="$home" USER=nobody LOGNAME=nobody)
+  "${as_second[@]}" test -w "$second" \
+    || { echo "check_release.sh: nobody cannot reach $second: set TMPDIR to a folder every user may enter" >&2; exit 1; }
 else
   user=$(id -un)
   echo "   (run as a user other than root: the second release is built by the same user)"
