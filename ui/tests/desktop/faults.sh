@@ -17,7 +17,13 @@ launch() {
   log=$(mktemp)
   "$program" 2>"$log" &
   pid=$!
-  window=$(wait_window "$caption") || fail "$1: the window did not appear"
+  window=$(wait_window "$caption") && return 0
+  if kill -0 "$pid" 2>/dev/null; then
+    gdb -p "$pid" -batch -ex "thread apply all bt" >"$artifacts/no-window-$pid.txt" 2>&1
+    fail "$1: the window did not appear on $DISPLAY; the program still runs (its stacks are in" \
+         "$artifacts/no-window-$pid.txt), its stderr: $(head -c 500 "$log")"
+  fi
+  fail "$1: the window did not appear on $DISPLAY; the program has ended, its stderr: $(head -c 500 "$log")"
 }
 
 # The program ended with status 1 and one line on stderr that contains $2.
