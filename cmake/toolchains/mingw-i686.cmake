@@ -7,13 +7,8 @@ get_filename_component(wine ${CMAKE_CURRENT_LIST_DIR}/../x86-machine/wine ABSOLU
 set(KVOTLA_WINE ${wine} CACHE FILEPATH "The Wine that runs the 32-bit Windows programs")
 # Under emulation a program runs about ten times slower than natively: there the tests' time
 # limits allow for it.
-execute_process(COMMAND bash -c ". '${CMAKE_CURRENT_LIST_DIR}/../x86-machine/common.sh' && runs_32_bit_code"
-                RESULT_VARIABLE emulated)
-if(emulated)
-  set(KVOTLA_TEST_TIME_SCALE 10)
-else()
-  set(KVOTLA_TEST_TIME_SCALE 1)
-endif()
+execute_process(COMMAND bash -c ". '${CMAKE_CURRENT_LIST_DIR}/../x86-machine/common.sh' && time_scale_32_bit"
+                OUTPUT_VARIABLE KVOTLA_TEST_TIME_SCALE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 include(${CMAKE_CURRENT_LIST_DIR}/wine-tests.cmake)
 # Doubles as on 64-bit Windows: MinGW-w64's 32-bit runtime otherwise leaves the x87 unit at its
 # 64-bit precision, so that every double result is rounded twice (17.0 / 11.0 computed came out

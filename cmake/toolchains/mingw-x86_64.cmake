@@ -2,6 +2,4 @@
 set(KVOTLA_MINGW_ARCH x86_64)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
 find_program(KVOTLA_WINE wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH REQUIRED)
-# How much longer a test may take here than it needs natively.
-set(KVOTLA_TEST_TIME_SCALE 1)
 include(${CMAKE_CURRENT_LIST_DIR}/wine-tests.cmake)

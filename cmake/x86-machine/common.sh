@@ -3,6 +3,8 @@
 #                             in the user's cache folder
 #   machine_sound DIR RECIPE  whether DIR holds a machine made by RECIPE, whole and unchanged
 #   runs_32_bit_code          whether the kernel runs 32-bit x86 programs itself
+#   time_scale_32_bit         how much longer than natively a 32-bit program takes here: 1, or 10
+#                             where it runs emulated in the machine
 machine_dir=${KVOTLA_X86_MACHINE:-${XDG_CACHE_HOME:-$HOME/.cache}/kvotla/x86-machine}
 
 machine_sound() {
@@ -29,4 +31,8 @@ runs_32_bit_code() {
   status=$?
   rm -f "$probe"
   return $status
+}
+
+time_scale_32_bit() {
+  if runs_32_bit_code; then echo 1; else echo 10; fi
 }

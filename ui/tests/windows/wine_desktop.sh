@@ -18,7 +18,8 @@ unset WAYLAND_DISPLAY
 case $wine in
   */x86-machine/wine)
     . "$(dirname "${BASH_SOURCE[0]}")/../../../cmake/x86-machine/common.sh"
-    runs_32_bit_code || export KVOTLA_TEST_TIME_SCALE=10 ;;
+    KVOTLA_TEST_TIME_SCALE=$(time_scale_32_bit)
+    export KVOTLA_TEST_TIME_SCALE ;;
 esac
 make_wine_prefix "$wine"
 artifacts=${artifacts:-$build/wine-artifacts}
