@@ -56,11 +56,8 @@ jobs=$(nproc)
 . cmake/toolchains/wine_prefix.sh
 export KVOTLA_X86_MACHINE=$machine_dir
 windows_architectures=(x64 x86)
-wine_of() { # the Wine that runs an architecture's programs
-  case $1 in
-    x64) echo /usr/lib/wine/wine64 ;;
-    x86) echo "$PWD/cmake/x86-machine/wine" ;;
-  esac
+wine_of() { # the Wine that runs an architecture's programs, as its build tree has it (none before it is made)
+  sed -n 's/^KVOTLA_WINE:FILEPATH=//p' "build-windows-$1/CMakeCache.txt" 2>/dev/null
 }
 
 # The tests' home: new, with nothing in it. Wine keeps its Windows there too (a prefix for each
@@ -73,9 +70,11 @@ new_tests_home() {
 }
 remove_tests_home() {
   [ -n "$tests_home" ] || return 0
-  local architecture wineserver
+  local architecture wine wineserver
   for architecture in "${windows_architectures[@]}"; do
-    wineserver=$(wineserver_of "$(wine_of "$architecture")")
+    wine=$(wine_of "$architecture")
+    [ -n "$wine" ] || continue
+    wineserver=$(wineserver_of "$wine")
     WINEPREFIX=$tests_home/wine-$architecture "$wineserver" -k 2>/dev/null || true
     WINEPREFIX=$tests_home/wine-$architecture "$wineserver" -w 2>/dev/null || true
   done

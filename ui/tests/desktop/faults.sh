@@ -19,7 +19,7 @@ launch() {
   pid=$!
   window=$(wait_window "$caption") && return 0
   if kill -0 "$pid" 2>/dev/null; then
-    gdb -p "$pid" -batch -ex "thread apply all bt" >"$artifacts/no-window-$pid.txt" 2>&1
+    keep_stacks "$pid" "$artifacts/no-window-$pid.txt"
     fail "$1: the window did not appear on $DISPLAY; the program still runs (its stacks are in" \
          "$artifacts/no-window-$pid.txt), its stderr: $(head -c 500 "$log")"
   fi

@@ -5,9 +5,9 @@
 #   stop_x                ends the window manager and the server
 #   wait_window NAME [N]  prints the id of the first visible window whose name is NAME,
 #                         polling N times (200: 10 s)
-# Where the program runs emulated (KVOTLA_TEST_TIME_SCALE, say 10), every wait is that much longer.
 #   wait_gone PID         waits for the process to end; its exit status is in $ended (a
 #                         process still running after 20 s has its stacks kept, then is killed)
+#   keep_stacks PID FILE  keeps every thread's stack of a running process in FILE
 #   shot NAME             keeps a screenshot of the whole screen in $artifacts/NAME.png
 #   fail MESSAGE          keeps a screenshot, says what failed, and ends the tier
 #   start_orca CUSTOM     Orca with the customizations file CUSTOM, speech and braille off,
@@ -20,6 +20,7 @@
 #   end_group PGID        ends that group and waits until none of it is left: SIGTERM to its
 #                         leader, then SIGKILL to all of it after 10 s. Nothing of a program is
 #                         removed before this.
+# Where the program runs emulated (KVOTLA_TEST_TIME_SCALE, say 10), every wait is that much longer.
 set -uo pipefail
 
 : "${artifacts:?set artifacts to a folder in the build tree first}"
@@ -102,12 +103,16 @@ wait_gone() {
     fi
     sleep 0.05
   done
-  # What it was doing, for whoever reads the failure: every thread's stack.
-  gdb -p "$pid" -batch -ex "thread apply all bt" >"$artifacts/hung-$pid.txt" 2>&1 &&
-    echo "   its stacks are in $artifacts/hung-$pid.txt" >&2
+  # What it was doing, for whoever reads the failure.
+  keep_stacks "$pid" "$artifacts/hung-$pid.txt" && echo "   its stacks are in $artifacts/hung-$pid.txt" >&2
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   ended="still running after $((20 * time_scale)) s"
+}
+
+# Every thread's stack of a running process, into FILE.
+keep_stacks() {
+  gdb -p "$1" -batch -ex "thread apply all bt" >"$2" 2>&1
 }
 
 in_group() {
