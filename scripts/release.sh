@@ -37,19 +37,17 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 # The checkout's own path, wherever it is, becomes "." in what the compilers write.
 path_map="-ffile-prefix-map=$root=."
-export CFLAGS="$path_map" CXXFLAGS="$path_map"
+export CXXFLAGS="$path_map"
 
 jobs=$(nproc)
-version=$(sed -n 's/^project(kvotla VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || fail "the version is not found in CMakeLists.txt"
 builds=$root/build-release
 dist=$root/dist
 common=(-Wno-dev -DBUILD_TESTING=OFF -DKVOTLA_BENCH=OFF)
 
-echo "== release $version of $(git rev-parse --short HEAD), its time $(date -u -d "@$SOURCE_DATE_EPOCH" +%FT%TZ)"
-
 echo "== Linux"
 cmake -S . -B "$builds/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release "${common[@]}" >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$builds/linux/CMakeCache.txt")
+echo "   release $version of $(git rev-parse --short HEAD), its time $(date -u -d "@$SOURCE_DATE_EPOCH" +%FT%TZ)"
 cmake --build "$builds/linux" -j "$jobs"
 (cd "$builds/linux" && cpack -G DEB -B "$builds/linux/package" >/dev/null)
 
