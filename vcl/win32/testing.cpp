@@ -14,6 +14,8 @@
 #include <oleacc.h>
 #include <psapi.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -32,11 +34,25 @@ void Pump()
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchToForms(message);
 }
 
-// Runs the loop until done() or two seconds have passed, waking for anything that arrives.
+// How many times longer than natively everything takes here: KVOTLA_TEST_TIME_SCALE, which the
+// test scripts set where the program runs emulated (a 32-bit machine under QEMU), else 1.
+ULONGLONG TimeScale()
+{
+    static const ULONGLONG scale = [] {
+        char text[8] = {};
+        const DWORD length = GetEnvironmentVariableA("KVOTLA_TEST_TIME_SCALE", text, sizeof text);
+        const int read = length > 0 && length < sizeof text ? std::atoi(text) : 1;
+        return ULONGLONG(std::clamp(read, 1, 100));
+    }();
+    return scale;
+}
+
+// Runs the loop until done() or two seconds (as the program's own time goes) have passed,
+// waking for anything that arrives.
 template <class Done>
 bool PumpUntil(Done done)
 {
-    const ULONGLONG deadline = GetTickCount64() + 2000;
+    const ULONGLONG deadline = GetTickCount64() + 2000 * TimeScale();
     for (Pump(); !done(); Pump()) {
         if (GetTickCount64() >= deadline) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
