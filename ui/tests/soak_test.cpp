@@ -1,7 +1,8 @@
 // Keyboard soak: a seeded random stream of key events, pastes and clicks into the real
 // window, checked after every event against a model built on the arithmetic alone. The same
 // program, model and event generator run on every backend (Qt offscreen on Linux, Win32 under
-// Wine), through the layer's testing operations.
+// Wine, the page in a browser with its driver's trusted input), through the layer's testing
+// operations.
 //
 //   kvotla_soak [--seed N] [--events N]      (defaults: a fresh seed, 20000 events)
 //
@@ -14,7 +15,7 @@
 // message box is read, counted and closed as it appears.
 //
 // The seed is printed first, so a failure replays with --seed. The memory the program holds
-// (peak resident on Linux, private bytes on Windows) is printed after a tenth of the events
+// (as vcltest::MemoryKiB tells it on each platform) is printed after a tenth of the events
 // and at the end, and must stay within 5% when the soak is 5,000 events or longer.
 #include "fraction/fraction.h"
 #include "ui/Unit1.h"
@@ -119,6 +120,7 @@ private:
     }
     TEdit* Edit(const std::string& name) const { return dynamic_cast<TEdit*>(Control(name)); }
     Action Pick();
+    std::string AskTwin(const Action& action, const std::string& text, vcltest::Caret caret);
     void Predict(const Action& action, TControl* focus);
     void Perform(const Action& action);
     std::string Mismatch(const Texts& shownBoxes) const;
@@ -127,6 +129,8 @@ private:
     std::mt19937_64 random_;
     std::unique_ptr<Tfrm> window_;
     vcltest::EditTwin twin_;
+    std::map<std::string, std::string> twinAnswers_; // what the twin said lately, by question
+    int twinAsked_ = 0;
     WindowModel model_;
     std::string expectedFocus_;
 };
@@ -166,6 +170,28 @@ std::string Soak::NextFocus(TControl* focus, bool forward) const
     return {};
 }
 
+// An edit control does the same to the same text, caret and key (and, for a paste, clipboard)
+// every time, so the twin's recent answers are kept and a question it has answered is not asked
+// again: in a browser each question is a key of the browser's own, as costly as the event
+// itself. A few hundred are kept, so that what the soak itself holds stays small and flat
+// beside the program's memory that it measures.
+std::string Soak::AskTwin(const Action& action, const std::string& text, vcltest::Caret caret)
+{
+    constexpr size_t kAnswersKept = 512;
+    const std::string what = action.kind == Action::Press ? std::to_string(int(action.key)) : action.text;
+    std::string question = std::to_string(int(action.kind)) + '\x1f' + what + '\x1f' + std::to_string(caret.anchor) +
+                           ',' + std::to_string(caret.position) + '\x1f' + text;
+    const auto known = twinAnswers_.find(question);
+    if (known != twinAnswers_.end()) return known->second;
+    ++twinAsked_;
+    const std::string answer = action.kind == Action::Type    ? twin_.AfterTyping(text, caret, action.text)
+                               : action.kind == Action::Press ? twin_.AfterKey(text, caret, action.key)
+                                                              : twin_.AfterKey(text, caret, Key::PasteKey);
+    if (twinAnswers_.size() == kAnswersKept) twinAnswers_.clear();
+    twinAnswers_.emplace(std::move(question), answer);
+    return answer;
+}
+
 void Soak::Predict(const Action& action, TControl* focus)
 {
     expectedFocus_.clear();
@@ -192,9 +218,7 @@ void Soak::Predict(const Action& action, TControl* focus)
     }
     auto* edit = static_cast<TEdit*>(focus);
     const vcltest::Caret caret = vcltest::CaretOf(*edit);
-    const std::string text = action.kind == Action::Type  ? twin_.AfterTyping(edit->Text(), caret, action.text)
-                             : action.kind == Action::Press ? twin_.AfterKey(edit->Text(), caret, action.key)
-                                                            : twin_.AfterKey(edit->Text(), caret, Key::PasteKey);
+    const std::string text = AskTwin(action, edit->Text(), caret);
     if (edit == window_->ec1) model_.ChangeInput(model_.ec1, text);
     else if (edit == window_->ez1) model_.ChangeInput(model_.ez1, text);
     else if (edit == window_->ec2) model_.ec2 = text;
@@ -288,6 +312,7 @@ bool Soak::Run(int events)
         }
     }
     for (const auto& [box, count] : boxCounts) std::printf("soak: %6d x %s\n", count, box.c_str());
+    std::printf("soak: %d edits asked of the twin\n", twinAsked_);
     const uint64_t memoryAtEnd = vcltest::MemoryKiB();
     std::printf("soak: memory after %d events: %llu KiB\n", events, static_cast<unsigned long long>(memoryAtEnd));
     frm = nullptr;
@@ -332,6 +357,13 @@ bool ReadCount(const char* text, uint64_t limit, uint64_t& value)
 
 int main(int argc, char** argv)
 {
+    // What runs this soak again: the program as it was started (in a browser, the runner's
+    // command for it).
+    const char* const program = argc > 0 && argv[0][0] != '\0' ? argv[0] : "kvotla_soak";
+    // Started before the arguments are read, so that a typo, too, ends the program as every
+    // backend ends it (a page tells its runner). Headless by itself on Linux, so the replay
+    // line below works as printed.
+    vcltest::StartApplication();
     uint64_t seed = std::random_device{}();
     uint64_t events = 20000;
     for (int i = 1; i < argc; i += 2) {
@@ -342,7 +374,7 @@ int main(int argc, char** argv)
         if (!read) {
             std::fprintf(stderr, "kvotla_soak: bad argument %s%s%s\n%s", flag.c_str(), value ? " " : "",
                          value ? value : "", kUsage);
-            return 2;
+            return vcltest::StopApplication(2);
         }
     }
     std::printf("soak: seed %llu, %llu events (replay with --seed %llu --events %llu)\n",
@@ -350,12 +382,10 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events));
     std::fflush(stdout);
 
-    // Runs headless by itself on Linux, so the replay line above works as printed.
-    vcltest::StartApplication();
     const bool agreed = Soak(seed).Run(int(events));
     if (!agreed) {
-        std::fprintf(stderr, "soak: FAILED with seed %llu; replay: kvotla_soak --seed %llu --events %llu\n",
-                     static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed),
+        std::fprintf(stderr, "soak: FAILED with seed %llu; replay: %s --seed %llu --events %llu\n",
+                     static_cast<unsigned long long>(seed), program, static_cast<unsigned long long>(seed),
                      static_cast<unsigned long long>(events));
     } else {
         std::printf("soak: %llu events agreed with the model\n", static_cast<unsigned long long>(events));

@@ -58,6 +58,16 @@ var LibraryVclWeb = {
     attach: function(parent, element) {
       if (!element.parentNode) parent.appendChild(element);
     },
+    // An input made an edit box of the layer's: plain text, nothing the browser adds to it.
+    dressEdit: function(edit) {
+      VclWeb.attribute(edit, 'type', 'text');
+      VclWeb.put(edit, 'className', 'vcl-edit');
+      VclWeb.attribute(edit, 'autocomplete', 'off');
+      VclWeb.attribute(edit, 'spellcheck', 'false');
+      VclWeb.attribute(edit, 'autocapitalize', 'off');
+      VclWeb.attribute(edit, 'autocorrect', 'off');
+      return edit;
+    },
     styles: function() {
       // A page that carries its window as built has the sheet in its head.
       if (VclWeb.styled || document.getElementById('vcl-style')) return;
@@ -165,14 +175,8 @@ var LibraryVclWeb = {
   // A box the page carries is put back to the text the program makes it with: the edits it
   // took before are in the queue, each with the text it left, and come to the program in turn.
   vclweb_create_edit: function(form, left, top, width, height, text, name) {
-    var edit = VclWeb.make('input');
-    VclWeb.attribute(edit, 'type', 'text');
-    VclWeb.put(edit, 'className', 'vcl-edit');
+    var edit = VclWeb.dressEdit(VclWeb.make('input'));
     VclWeb.put(edit, 'value', VclWeb.text(text));
-    VclWeb.attribute(edit, 'autocomplete', 'off');
-    VclWeb.attribute(edit, 'spellcheck', 'false');
-    VclWeb.attribute(edit, 'autocapitalize', 'off');
-    VclWeb.attribute(edit, 'autocorrect', 'off');
     if (name) VclWeb.attribute(edit, 'aria-label', VclWeb.text(name));
     VclWeb.place(edit, left, top, width, height);
     VclWeb.attach(VclWeb.nodes[form].vclClient, edit);

@@ -11,6 +11,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -22,6 +23,8 @@ void vcltest_focus_at_end(int node);
 int vcltest_select_all(int node);
 int vcltest_focused_node();
 void vcltest_caret(int node, int* out);
+void vcltest_twin_set(const char* text, int anchor, int position);
+char* vcltest_twin_take();
 char* vcltest_read(int node, const char* what);
 int vcltest_state(int node, const char* what);
 int vcltest_memory_kib();
@@ -111,7 +114,12 @@ void StartApplication()
     Application->SetTitle("Kvotla");
 }
 
-int StopApplication(int status) { return status; }
+// A page has no exit status: the runner is told how the program went.
+int StopApplication(int status)
+{
+    vcltest_finished(status);
+    return status;
+}
 
 bool ShowAndWait(TForm& form)
 {
@@ -175,6 +183,27 @@ Caret CaretOf(const TEdit& edit)
     return {caret[0], caret[1]};
 }
 
+// The page's side (testing.js) keeps the twin's input; nothing of it lives here.
+class EditTwin::Platform {};
+
+EditTwin::EditTwin() : platform_(std::make_unique<Platform>()) {}
+EditTwin::~EditTwin() = default;
+
+std::string EditTwin::AfterTyping(const std::string& text, Caret caret, const std::string& typed)
+{
+    vcltest_twin_set(text.c_str(), caret.anchor, caret.position);
+    Type(typed);
+    return TakeDomText(vcltest_twin_take());
+}
+
+std::string EditTwin::AfterKey(const std::string& text, Caret caret, Key key)
+{
+    vcltest_twin_set(text.c_str(), caret.anchor, caret.position);
+    // Tab would take the focus out of the twin: in a window it moves the focus, and no box sees it.
+    if (key != Key::Tab && key != Key::BackTab) Press(key);
+    return TakeDomText(vcltest_twin_take());
+}
+
 void Focus(TControl& control)
 {
     vcltest_focus_at_end(control.Peer().node);
@@ -217,10 +246,11 @@ std::vector<std::string> AnnouncementWatcher::Take()
     return heard;
 }
 
-// The program's own memory: the WebAssembly heap.
+// The program's WebAssembly heap, and the page's script heap once collected where the engine
+// tells it (Chromium; Firefox and WebKit tell neither a page nor a driver).
 uint64_t MemoryKiB()
 {
-    return uint64_t(vcltest_memory_kib());
+    return uint64_t(vcltest_memory_kib()) + uint64_t(std::max(Drive("script-heap"), 0));
 }
 
 TControl* Focused(const TForm& form)
@@ -297,10 +327,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vcltest_box_shown(const char* caption, int 
     if (vcltest::armedWatcher == nullptr) return;
     vcltest::armedWatcher->shown.push_back(
         {caption, error != 0 ? vcltest::BoxIcon::Error : vcltest::BoxIcon::None, text, buttons});
-}
-
-// The runner learns how the tests went from here: a page has no exit status.
-extern "C" void vcltest_report_status(int status)
-{
-    vcltest_finished(status);
 }

@@ -7,6 +7,8 @@ var LibraryVclWebTesting = {
   $VclTest__deps: ['$VclWeb'],
   $VclTest: {
     observers: [null],
+    twin: null,     // the edit twin's input, made when first asked
+    giveBack: null, // where the focus was before the twin took it: {element, start, end, direction}
     element: function(node) { return VclWeb.nodes[node]; },
     // Where an element's middle is on the page, in CSS pixels.
     middle: function(element) {
@@ -48,6 +50,41 @@ var LibraryVclWebTesting = {
     element.focus({preventScroll: true});
     element.select();
     return document.activeElement === element ? 1 : 0;
+  },
+
+  // The edit twin: an input of the layer's kind outside any window, so that the windows'
+  // input (input.js) never hears of it. It takes the focus only while it is asked (the key
+  // itself is the runner's trusted input, which goes to the focused element); then the focus,
+  // caret and selection go back where they were. No listener of the layer's hears focus moves.
+  vcltest_twin_set: function(text, anchor, position) {
+    if (!VclTest.twin) {
+      VclTest.twin = VclWeb.dressEdit(document.createElement('input'));
+      VclTest.twin.style.cssText = 'position:fixed;left:-10000px;top:0;width:113px';
+      VclTest.twin.setAttribute('aria-hidden', 'true');
+      VclTest.twin.tabIndex = -1;
+      document.body.appendChild(VclTest.twin);
+    }
+    var active = document.activeElement;
+    VclTest.giveBack = active && active !== document.body
+      ? {element: active, start: active.selectionStart, end: active.selectionEnd, direction: active.selectionDirection}
+      : null;
+    var twin = VclTest.twin;
+    twin.value = UTF8ToString(text);
+    twin.focus({preventScroll: true});
+    twin.setSelectionRange(Math.min(anchor, position), Math.max(anchor, position),
+                           anchor > position ? 'backward' : 'forward');
+  },
+
+  vcltest_twin_take: function() {
+    var text = VclTest.twin.value, back = VclTest.giveBack;
+    VclTest.giveBack = null;
+    if (back) {
+      back.element.focus({preventScroll: true});
+      if (back.start !== null && back.start !== undefined) back.element.setSelectionRange(back.start, back.end, back.direction);
+    } else {
+      VclTest.twin.blur();
+    }
+    return VclWeb.give(text);
   },
 
   vcltest_focused_node: function() {

@@ -23,7 +23,8 @@ void StartApplication();
 // Ends what StartApplication started, after the last form is gone, and returns the test
 // program's `status` for it to end with: the toolkit's own resources are freed (and not
 // reported as leaks). Where the toolkit cannot be closed (Qt's Wayland plugin can deadlock
-// there), the program ends at once, with `status` all the same.
+// there), the program ends at once, with `status` all the same. A page has no exit status: in
+// a browser the test runner is told `status` here.
 int StopApplication(int status);
 
 // Shows the form and waits until its window can take keys.
@@ -104,7 +105,8 @@ private:
 };
 
 // The memory the program holds, in KiB, as the platform best tells it: its peak resident set
-// on Linux, its private bytes on Windows.
+// on Linux, its private bytes on Windows; in a browser its WebAssembly heap and, where the
+// engine tells it (Chromium), the page's script heap once collected.
 uint64_t MemoryKiB();
 
 // The control of form that has the keyboard focus, or nullptr.

@@ -1,10 +1,10 @@
-// Loads the test program the address names (?program=layer_tests.js&arg=...), passing its
-// arguments. What it prints, and any error the page meets, waits here for the runner too.
+// Loads the test program the address names (?program=layer_tests.js&arg=...&as=...), passing
+// its arguments; `as` is its argv[0], the command that runs it again. What it prints, and any error the page meets, waits here for the runner too.
 //
 // The program asks the runner for input through window.vclDriver(operation, text, x, y), which
 // resolves to the runner's answer. No engine's driver lets a page call into it, so the requests
-// wait in a queue here that the runner takes (vclDriverTake, resolved as soon as there is one)
-// and answers (vclDriverAnswer).
+// wait in a queue here that the runner takes (vclDriverTake, resolved as soon as there is one),
+// answering the ones before as it comes.
 'use strict';
 (function() {
   var waiting = [], printed = [], answers = {}, taker = null, next = 1, failed = false;
@@ -24,9 +24,14 @@
       if (taker) taker();
     });
   };
-  // Resolves to the requests waiting and the lines printed, or to none after a while, so the
-  // runner's poll ends.
-  window.vclDriverTake = function(ms) {
+  // Answers what the runner has done ([id, result] each), then resolves to the requests
+  // waiting and the lines printed, or to none after ms, so that the runner's poll ends.
+  window.vclDriverTake = function(given, ms) {
+    given.forEach(function(answer) {
+      var resolve = answers[answer[0]];
+      delete answers[answer[0]];
+      if (resolve) resolve(answer[1]);
+    });
     return new Promise(function(resolve) {
       var give = function() {
         clearTimeout(timer);
@@ -38,15 +43,11 @@
       else taker = give;
     });
   };
-  window.vclDriverAnswer = function(id, result) {
-    var resolve = answers[id];
-    delete answers[id];
-    if (resolve) resolve(result);
-  };
 })();
 
 var query = new URLSearchParams(location.search);
-var Module = { arguments: query.getAll('arg'), print: window.vclPrint, printErr: window.vclPrint };
+var Module = { arguments: query.getAll('arg'), thisProgram: query.get('as') || './this.program',
+               print: window.vclPrint, printErr: window.vclPrint };
 var script = document.createElement('script');
 script.src = query.get('program');
 document.head.appendChild(script);

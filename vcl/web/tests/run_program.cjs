@@ -1,10 +1,14 @@
-// Runs a GoogleTest program of the web build in one browser engine, with the browser's own input:
-//   node run_program.cjs <engine> <folder of the program> <program.js> [GoogleTest arguments...]
+// Runs a test program of the web build in one browser engine, with the browser's own input:
+//   node run_program.cjs <engine> <folder of the program> <program.js> [its arguments...]
 // engine: chromium, firefox or webkit. Prints what the program prints; exits with its status,
 // or 1 when it cannot run to its end (a browser that cannot start says why in one line).
 'use strict';
 const { serve } = require('./serve.cjs');
 const { launch } = require('./browsers.cjs');
+const path = require('node:path');
+
+// A word of a shell's command line.
+const quoted = word => /^[\w.\/:=+-]+$/.test(word) ? word : `'${word.replace(/'/g, `'\\''`)}'`;
 
 // What the program asks of the runner: the user's input, or a look at the screen. Each is done,
 // and dispatched by the browser, before its answer goes back.
@@ -17,6 +21,8 @@ function operations(tab, finish) {
     clipboard: async text => { await tab.clipboard(text); return 0; },
     colour: async (_, x, y) => tab.pixel(x, y),
     'hide-and-show': async () => (await tab.refocus()) ? 1 : 0,
+    // What the engine tells of the page's script heap (Chromium), or nothing (0).
+    'script-heap': async () => tab.scriptHeapKiB ? tab.scriptHeapKiB() : 0,
     finished: async (_, status) => { finish(status); return 0; },
   };
 }
@@ -42,20 +48,26 @@ async function main() {
     const tab = await browser.open({ width: 1024, height: 600 });
     let status = null;
     const ops = operations(tab, result => { status = result; });
-    const query = new URLSearchParams({ program: `/${program}` });
+    // The program's argv[0]: the command that runs it again, as it was run here.
+    const again = [...(process.env.NODE_PATH ? [`NODE_PATH=${process.env.NODE_PATH}`] : []),
+                   'node', __filename, engine, path.resolve(folder), program].map(quoted).join(' ');
+    const query = new URLSearchParams({ program: `/${program}`, as: again });
     args.forEach(arg => query.append('arg', arg));
     await tab.goto(`${server.origin}/runner/program.html?${query}`);
+    // Each visit to the page answers what was done and takes what is asked next: one round
+    // trip per operation, which is most of what an operation costs.
+    let answers = [];
     while (status === null) {
       if (Date.now() > deadline) {
         console.log(`${program} did not finish within ${timeout / 1000} s`);
         return 1;
       }
-      const { requests, printed, failed } = await tab.evaluate(ms => window.vclDriverTake(ms), 2000);
+      const { requests, printed, failed } = await tab.evaluate((given, ms) => window.vclDriverTake(given, ms), answers, 2000);
+      answers = [];
       printed.forEach(line => console.log(line));
       if (failed) return 1;
       for (const request of requests) {
-        const result = await ops[request.operation](request.text, request.x, request.y);
-        await tab.evaluate((id, value) => window.vclDriverAnswer(id, value), request.id, result);
+        answers.push([request.id, await ops[request.operation](request.text, request.x, request.y)]);
       }
       if (tab.problems.some(problem => problem.includes('crashed'))) {
         console.log(tab.problems.join('\n'));

@@ -41,6 +41,7 @@ async function launch(options = {}) {
                                                  javaScriptEnabled: options.script !== false });
       await context.grantPermissions(['clipboard-read', 'clipboard-write']);
       const page = await context.newPage();
+      const devtools = await context.newCDPSession(page);
       const problems = [];
       page.on('console', message => {
         if (message.type() === 'error' || message.type() === 'warning') problems.push(`${message.type()}: ${message.text()}`);
@@ -54,6 +55,25 @@ async function launch(options = {}) {
         // A function, not a source: the page's policy forbids evaluating strings in it.
         waitFor: (fn, arg, ms = 10000) => page.waitForFunction(fn, arg, { timeout: ms }),
         press: key => page.keyboard.press(key),
+        // The page's script heap in use once collected, in KiB.
+        async scriptHeapKiB() {
+          await devtools.send('HeapProfiler.collectGarbage');
+          const { usedSize } = await devtools.send('Runtime.getHeapUsage');
+          return Math.round(usedSize / 1024);
+        },
+        // Playwright types a character that a US keyboard lacks (Cyrillic, say) as an input
+        // method's text, which Chromium puts into the page's selection even where the focus is
+        // on a button. A keyboard of that language sends a key that carries the character.
+        async type(text) {
+          for (const character of text) {
+            if (character.charCodeAt(0) < 0x80) {
+              await page.keyboard.type(character);
+              continue;
+            }
+            await devtools.send('Input.dispatchKeyEvent', { type: 'keyDown', key: character, text: character, unmodifiedText: character });
+            await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+          }
+        },
       };
     },
     visit: (url, until, settle) => visitInTab(chromiumBrowser, url, until, settle),

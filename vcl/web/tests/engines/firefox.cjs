@@ -45,11 +45,12 @@ async function launch(options = {}) {
         ...pageTab(page, context, { touch, problems }),
         goto: url => page.goto(url, { waitUntil: 'load' }),
         waitFor: (fn, arg, ms) => poll(tab, fn, arg, ms),
-        // Named as WebDriver names them, which puppeteer hands on as they are.
-        async press(key) {
+        // Named as WebDriver names them, the whole chord in one of BiDi's action lists (as
+        // puppeteer's own press sends one key), so that it costs one round trip.
+        press(key) {
           const values = chordValues(key);
-          for (const value of values) await page.keyboard.down(value);
-          for (const value of values.reverse()) await page.keyboard.up(value);
+          return page.mainFrame().browsingContext.performActions([{ type: 'key', id: '__puppeteer_keyboard', actions: [
+            ...values.map(value => ({ type: 'keyDown', value })), ...values.reverse().map(value => ({ type: 'keyUp', value }))] }]);
         },
       };
       return tab;
