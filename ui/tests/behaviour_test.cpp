@@ -358,6 +358,22 @@ TEST_F(MainWindow, ClickOnTheButtonShowsTheAboutMessage)
     EXPECT_EQ(shown[0].buttons, 1);
 }
 
+// What is typed while «?» has the focus goes into no box, whichever box the caret was in
+// last (a Cyrillic letter typed so once reached the box left before «?»).
+TEST_F(MainWindow, TextTypedOnTheButtonReachesNoBox)
+{
+    vcltest::Click(*frm->ec2);
+    vcltest::Click(*frm->Button1);
+    EXPECT_EQ(boxes->TakeSummaries(), Boxes{kAbout});
+    ASSERT_EQ(Focused(), frm->Button1);
+    vcltest::Type("7пx");
+    vcltest::ProcessEvents();
+    EXPECT_EQ(boxes->TakeSummaries(), Boxes{});
+    EXPECT_EQ(Inputs(), "1/2");
+    EXPECT_EQ(Result(), "1/2");
+    EXPECT_EQ(Focused(), frm->Button1);
+}
+
 struct ButtonKeyCase {
     const char* name;
     Key key;
