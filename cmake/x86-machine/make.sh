@@ -50,8 +50,10 @@ for candidate in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
   [ -f "$candidate" ] && { sources=$candidate; break; }
 done
 [ -n "$sources" ] || { echo "no apt sources on this machine to take the 32-bit Debian from" >&2; exit 1; }
+# A download the archive drops now and then is asked for again, as apt itself would be told to.
 include=$(IFS=,; echo "${packages[*]}")
-mmdebstrap --quiet --variant=extract --arch=i386 --include="$include" bookworm "$work/root" "$sources" \
+mmdebstrap --quiet --variant=extract --arch=i386 --aptopt='Acquire::Retries "3"' --include="$include" \
+  bookworm "$work/root" "$sources" \
   >"$work/mmdebstrap.log" 2>&1 || { tail -20 "$work/mmdebstrap.log" >&2; exit 1; }
 root=$work/root
 # What the packages' own set-up does that the machine needs: the libraries' cache, and Wine's
