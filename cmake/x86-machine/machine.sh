@@ -59,7 +59,9 @@ start_machine() {
   mkdir -p "$run/jobs"
   # SMAP off: QEMU 7.2 emulates a 32-bit IRET to user mode with supervisor reads of the user's
   # stack, which SMAP forbids; the kernel then faults on Wine's return from a signal.
-  local qemu=(qemu-system-i386 -machine pc -accel tcg,thread=multi -cpu max,-smap -smp 2 -m 2048
+  # One processor: Wine's programs wait on their server at every step, and a wake-up across two
+  # emulated processors costs more than it gains (the soak's event 0.18 s against 0.24 s).
+  local qemu=(qemu-system-i386 -machine pc -accel tcg,thread=multi -cpu max,-smap -smp 1 -m 2048
               -nodefaults -no-user-config -display none -no-reboot -rtc base=utc
               -serial "file:$run/console.log"
               -kernel "$machine_dir/vmlinuz" -initrd "$machine_dir/initrd.img"
