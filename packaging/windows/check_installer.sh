@@ -42,7 +42,7 @@ echo "   the installed program opened its window and ended when it was closed"
 
 # The uninstaller copies itself away and returns at once; what it removes goes soon after.
 "$wine" "$program_dir/Uninstall.exe" /S || fail "the silent uninstall failed with status $?"
-for _ in $(seq 200); do [ -e "$program_dir" ] || break; sleep 0.1; done
+for _ in $(seq $((200 * time_scale))); do [ -e "$program_dir" ] || break; sleep 0.1; done
 [ ! -e "$program_dir" ] || fail "the uninstaller left $(ls "$program_dir")"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start menu entry"
 ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstaller left the registry entry"
