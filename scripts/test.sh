@@ -111,7 +111,7 @@ build_windows() {
   cmake --preset "windows-$1" -Wno-dev >/dev/null
   cmake --build "build-windows-$1" -j "$jobs"
   # Where 32-bit programs run emulated, the machine and its Wine's prefix template are made
-  # before the tests, once (about ten minutes the first time; a check of a few seconds after).
+  # before the tests, once (about five minutes the first time; a check of a few seconds after).
   if [ "$1" = x86 ] && ! runs_32_bit_code; then
     bash cmake/x86-machine/machine.sh make
   fi

@@ -17,7 +17,7 @@
 #   machine.sh template
 #       prints the folder of the caller's Wine prefix template, made once: a prefix that the
 #       machine's Wine made with `wineboot --init`, to copy where a new prefix is wanted (Wine
-#       takes about eight minutes to make one under emulation, a copy a second)
+#       takes some minutes to make one under emulation, a copy a second)
 # The machine is kept in machine_dir (common.sh); one runs at a time for it.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -196,7 +196,7 @@ prefix_template() {
     flock 8
     start_machine
     if [ "$(cat "$template.recipe" 2>/dev/null)" != "$(cat "$machine_dir/recipe")" ] || [ ! -f "$template/system.reg" ]; then
-      echo "Making the 32-bit Wine's prefix template in $template (about eight minutes, once)." >&2
+      echo "Making the 32-bit Wine's prefix template in $template (a few minutes, once)." >&2
       rm -rf "$template" "$template.new" "$template.recipe"
       # Made is what wineboot leaves once its server has ended: its status says less.
       (export WINEPREFIX=$template.new WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
