@@ -1,5 +1,6 @@
 // Loads the test program the address names (?program=layer_tests.js&arg=...&as=...), passing
-// its arguments; `as` is its argv[0], the command that runs it again. What it prints, and any error the page meets, waits here for the runner too.
+// its arguments; `as` is its argv[0], the command that runs it again. What it prints, and any
+// error the page meets, waits here for the runner too.
 //
 // The program asks the runner for input through window.vclDriver(operation, text, x, y), which
 // resolves to the runner's answer. No engine's driver lets a page call into it, so the requests
