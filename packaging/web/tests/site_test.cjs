@@ -463,7 +463,7 @@ const checks = {
     return tab.problems;
   },
 
-  async 'a visit again asks for nothing but the service worker; a new build arrives whole, the old cache goes'({ browser, folders }) {
+  async 'a visit again asks for nothing but the service worker; a new build arrives whole, the old cache goes'({ browser, folders, engine }) {
     const next = nextBuild(folders);
     // One address, whose folder is switched from this build to the next, as a host updates.
     const served = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'kvotla-served-')), 'site');
@@ -504,6 +504,13 @@ const checks = {
       await windowReady(tab);
       await new Promise(resolve => setTimeout(resolve, 1000));
       assert.deepEqual(asked.filter(entry => !entry.endsWith(' /sw.js')), [], `a visit again asks for the service worker alone: ${asked.join(', ')}`);
+      if (engine === 'chromium') {
+        // Chromium answers the kept files from the cache itself, without starting the worker.
+        const sources = await tab.evaluate(() => [performance.getEntriesByType('navigation')[0]]
+          .concat(performance.getEntriesByType('resource').filter(entry => /\/kvotla\.(js|wasm)$/.test(entry.name)))
+          .map(entry => `${new URL(entry.name).pathname} ${entry.workerMatchedSourceType}`).sort());
+        assert.deepEqual(sources, ['/ cache', '/kvotla.js cache', '/kvotla.wasm cache'], 'what the visit again was answered from');
+      }
 
       switchTo(next);
       const nextBuildFiles = build(next);
