@@ -85,7 +85,8 @@ remove_tests_home() {
 trap remove_tests_home EXIT
 
 # ctest in one build tree, in the tests' home; the Windows tests under Wine, whose console
-# tests need no display (the window's tests and the installer's start an X server of their own).
+# tests need no display (the window's tests and the installer's start an X server of their own)
+# and join the Wine started for them before.
 run_tests() {
   local build=$1
   shift
@@ -93,7 +94,10 @@ run_tests() {
   case $build in
     build-windows-*)
       cleared+=(-u DISPLAY -u WAYLAND_DISPLAY)
-      given+=(WINEPREFIX="$tests_home/wine-${build#build-windows-}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=") ;;
+      given+=(WINEPREFIX="$tests_home/wine-${build#build-windows-}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=")
+      (unset DISPLAY WAYLAND_DISPLAY XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
+       export "${given[@]}"
+       start_wine_server "$(wine_of "${build#build-windows-}")") ;;
   esac
   env "${cleared[@]}" "${given[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
 }

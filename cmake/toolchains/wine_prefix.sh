@@ -1,6 +1,10 @@
 # Shared by the scripts that start Windows programs under Wine (sourced, not run).
 #   make_wine_prefix WINE   makes WINEPREFIX (~/.wine if unset) if it is not there yet, and
 #                           returns once its server has ended
+#   start_wine_server WINE  makes the prefix, and starts its server to stay a minute past its
+#                           last program: a program started meanwhile joins a Wine that is up
+#                           (emulated, about 3 s where starting one takes 20). One that needs a
+#                           display of its own ends it first (wine_desktop.sh).
 #   wineserver_of WINE      the wineserver of that Wine: the one beside it (/usr/lib/wine/ for
 #                           Debian's wine64, cmake/x86-machine/ for the 32-bit Wine)
 # Tests start at once, and the first ones may find no prefix yet. The prefix is made once,
@@ -21,6 +25,10 @@ make_wine_prefix() {
       WINEPREFIX=$prefix "$(wineserver_of "$wine")" -w 2>/dev/null
     fi
   ) 9>"$prefix.lock"
+}
+
+start_wine_server() {
+  make_wine_prefix "$1" && "$(wineserver_of "$1")" -p60
 }
 
 wineserver_of() {
