@@ -30,7 +30,13 @@ usage() { sed -n '2,14s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
 qemu_alive() { [ -s "$run/qemu.pid" ] && kill -0 "$(cat "$run/qemu.pid")" 2>/dev/null; }
 
-console_tail() { tail -n 15 "$run/console.log" 2>/dev/null | sed 's/^/   console: /' >&2; }
+# What the machine's kernel said last (an oops with its registers, who ran and where, is about
+# forty lines), and the whole of it kept, since the machine's next start begins a new one.
+console_tail() {
+  tail -n 40 "$run/console.log" 2>/dev/null | sed 's/^/   console: /' >&2
+  cp -f "$run/console.log" "$machine_dir/console-ended.log" 2>/dev/null &&
+    echo "   (the machine's whole console: $machine_dir/console-ended.log)" >&2
+}
 
 # The host's folders the machine sees: every folder at the top but the system's own.
 shares() {
