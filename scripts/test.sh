@@ -95,9 +95,8 @@ run_tests() {
     build-windows-*)
       cleared+=(-u DISPLAY -u WAYLAND_DISPLAY)
       given+=(WINEPREFIX="$tests_home/wine-${build#build-windows-}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=")
-      (unset DISPLAY WAYLAND_DISPLAY XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
-       export "${given[@]}"
-       start_wine_server "$(wine_of "${build#build-windows-}")") ;;
+      env "${cleared[@]}" "${given[@]}" bash -c '. cmake/toolchains/wine_prefix.sh && start_wine_server "$1"' _ \
+          "$(wine_of "${build#build-windows-}")" ;;
   esac
   env "${cleared[@]}" "${given[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
 }
