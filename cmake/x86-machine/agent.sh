@@ -29,6 +29,13 @@ busybox ip link set lo up
 busybox ip addr add 10.0.2.15/24 dev eth0
 busybox ip link set eth0 up
 
+# A pause that starts no process: the loop below looks for work ten times a second, and
+# starting `sleep` costs about 40 ms of the one emulated processor each time (a third of it
+# taken from the programs it runs). A read that waits on a pipe nobody writes to is the pause.
+mkfifo /run/nap
+exec {nap_fd}<>/run/nap
+nap() { read -r -t "$1" -u "$nap_fd"; }
+
 declare -A running=() seen=()
 # Each user is known here by the name the host gave, and has a TMPDIR of the machine's own, in
 # memory: Debian's Wine makes its server's socket in a new folder there, and a socket on a
@@ -97,7 +104,7 @@ while [ ! -e "$run/stop" ]; do
     look_for_jobs || break
     mv "$run/retiring" "$run/ready"
   fi
-  sleep 0.1
+  nap 0.1
 done
 for job in "${!running[@]}"; do
   [ -e "/run/$(basename "$job").session" ] && kill -KILL -- "-$(cat "/run/$(basename "$job").session")" 2>/dev/null
