@@ -70,13 +70,17 @@ new_tests_home() {
 }
 remove_tests_home() {
   [ -n "$tests_home" ] || return 0
-  local architecture wine wineserver
+  local architecture wine wineserver prefix
   for architecture in "${windows_architectures[@]}"; do
     wine=$(wine_of "$architecture")
     [ -n "$wine" ] || continue
     wineserver=$(wineserver_of "$wine")
-    WINEPREFIX=$tests_home/wine-$architecture "$wineserver" -k 2>/dev/null || true
-    WINEPREFIX=$tests_home/wine-$architecture "$wineserver" -w 2>/dev/null || true
+    # The console tests' prefix, and those beside it of the window's tests (wine-x64-sessions, ...).
+    for prefix in "$tests_home/wine-$architecture" "$tests_home/wine-$architecture"-*; do
+      [ -d "$prefix" ] || continue
+      WINEPREFIX=$prefix "$wineserver" -k 2>/dev/null || true
+      WINEPREFIX=$prefix "$wineserver" -w 2>/dev/null || true
+    done
   done
   bash cmake/x86-machine/machine.sh stop
   rm -rf "$tests_home"

@@ -1,10 +1,11 @@
 # Shared by the scripts that start Windows programs under Wine (sourced, not run).
 #   make_wine_prefix WINE   makes WINEPREFIX (~/.wine if unset) if it is not there yet, and
 #                           returns once its server has ended
-#   start_wine_server WINE  makes the prefix, and starts its server to stay a minute past its
-#                           last program: a program started meanwhile joins a Wine that is up
-#                           (emulated, about 3 s where starting one takes 20). One that needs a
-#                           display of its own ends it first (wine_desktop.sh).
+#   start_wine_server WINE  makes the prefix, and starts its server to stay an hour past its
+#                           last program (longer than a build tree's tests take; the test
+#                           command ends it with them): a program started meanwhile joins a
+#                           Wine that is up (emulated, about 3 s where starting one takes 20).
+#                           The window's tests have prefixes of their own (wine_desktop.sh).
 #   wineserver_of WINE      the wineserver of that Wine: the one beside it (/usr/lib/wine/ for
 #                           Debian's wine64, cmake/x86-machine/ for the 32-bit Wine)
 # Tests start at once, and the first ones may find no prefix yet. The prefix is made once,
@@ -28,7 +29,7 @@ make_wine_prefix() {
 }
 
 start_wine_server() {
-  make_wine_prefix "$1" && "$(wineserver_of "$1")" -p60
+  make_wine_prefix "$1" && "$(wineserver_of "$1")" -p3600
 }
 
 wineserver_of() {

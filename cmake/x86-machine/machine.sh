@@ -11,24 +11,38 @@
 #   machine.sh make
 #       makes the machine (make.sh) and the caller's Wine prefix template (below) where they
 #       are missing, damaged or out of date
-#   machine.sh start | stop | running
-#       starts the machine, ends it and waits until it has ended, or says whether it runs. It
-#       also ends by itself after 5 minutes with nothing to run.
+#   machine.sh start | running
+#       starts the machine, or says whether it runs. It ends by itself after 5 minutes with
+#       nothing to run.
+#   machine.sh stop
+#       ends every machine that runs from machine_dir, and waits until they have ended
 #   machine.sh template
 #       prints the folder of the caller's Wine prefix template, made once: a prefix that the
 #       machine's Wine made with `wineboot --init`, to copy where a new prefix is wanted (Wine
 #       takes some minutes to make one under emulation, a copy a second)
-# The machine is kept in machine_dir (common.sh); one runs at a time for it.
+# The machine is kept in machine_dir (common.sh). With KVOTLA_X86_INSTANCE=NAME a machine of
+# its own runs from it, beside the usual one, for work that should not share an emulated
+# processor (the keyboard soak beside the other tests); each runs one at a time.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/common.sh"
-run=$machine_dir/run
+instance=${KVOTLA_X86_INSTANCE:-}
+[[ $instance =~ ^[A-Za-z0-9_-]*$ ]] || { echo "KVOTLA_X86_INSTANCE is a name of letters, digits, '_' and '-': not '$instance'" >&2; exit 2; }
+run=$machine_dir/run${instance:+-$instance}
 idle_seconds=300
 forwarded_displays=64
 
 usage() { sed -n '2,14s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
-qemu_alive() { [ -s "$run/qemu.pid" ] && kill -0 "$(cat "$run/qemu.pid")" 2>/dev/null; }
+# Polled twenty times a second while a command runs: neither starts a process (`sleep` and `cat`
+# there took a fifth of a host processor for each command, from the machines).
+exec {nap_fd}<> <(:)
+nap() { read -r -t "$1" -u "$nap_fd"; }
+qemu_alive() {
+  local pid=""
+  read -r pid 2>/dev/null <"$run/qemu.pid"
+  [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null
+}
 
 # What the machine's kernel said last (an oops with its registers, who ran and where, is about
 # forty lines), and the whole of it kept, since the machine's next start begins a new one.
@@ -50,9 +64,16 @@ shares() {
   done
 }
 
+# Two machines starting together check (or make) what they boot from one at a time. A machine
+# made anew replaces the files: one running meanwhile keeps the ones it opened.
+make_machine() {
+  mkdir -p "$machine_dir"
+  (flock 7 && bash "$here/make.sh" "$machine_dir") 7>"$machine_dir/make.lock"
+}
+
 start_machine() {
   mkdir -p "$machine_dir"
-  exec 9>"$machine_dir/lock"
+  exec 9>"$run.lock"
   flock 9
   if qemu_alive && [ -e "$run/ready" ]; then
     exec 9>&-
@@ -60,7 +81,7 @@ start_machine() {
   fi
   # A machine that is retiring, or was left behind, ends before another starts.
   stop_machine
-  bash "$here/make.sh" "$machine_dir" >&2 || { echo "the 32-bit machine could not be made" >&2; exit 125; }
+  make_machine >&2 || { echo "the 32-bit machine could not be made" >&2; exit 125; }
   rm -rf "$run"
   mkdir -p "$run/jobs"
   # SMAP off: QEMU 7.2 emulates a 32-bit IRET to user mode with supervisor reads of the user's
@@ -87,7 +108,7 @@ start_machine() {
   qemu+=(-append "console=ttyS0 quiet panic=-1 kvotla.run=$run kvotla.idle=$idle_seconds kvotla.shares=$(IFS=,; echo "${names[*]}")")
   # A session of its own, nothing of the caller's held open (not the lock, not ctest's pipes):
   # the machine outlives the command that started it.
-  setsid "${qemu[@]}" </dev/null >"$run/qemu.log" 2>&1 9>&- &
+  setsid "${qemu[@]}" </dev/null >"$run/qemu.log" 2>&1 9>&- {nap_fd}>&- &
   echo $! >"$run/qemu.pid"
   local waited=0
   until [ -e "$run/ready" ]; do
@@ -173,7 +194,7 @@ run_command() {
   done
   trap ': >"$job/cancel"; for _ in $(seq 100); do [ -e "$job/status" ] && break; sleep 0.1; done; take_back "$job"; exit 143' INT TERM
   # Its output as it comes: each tail reads to the end once the waiter has ended.
-  ( until [ -e "$job/status" ] || ! qemu_alive; do sleep 0.05; done ) &
+  ( until [ -e "$job/status" ] || ! qemu_alive; do nap 0.05; done ) &
   local waiter=$!
   tail -c +1 -f --pid=$waiter "$job/out" &
   local out_tail=$!
@@ -220,15 +241,16 @@ prefix_template() {
 }
 
 case ${1:-} in
-  make) bash "$here/make.sh" "$machine_dir" && prefix_template >/dev/null ;;
+  make) make_machine && prefix_template >/dev/null ;;
   template) prefix_template ;;
   running) qemu_alive && [ -e "$run/ready" ] ;;
   run) shift; [ "${1:-}" = -- ] && shift; run_command "$@" ;;
   start) start_machine ;;
   stop)
     [ -d "$machine_dir" ] || exit 0
-    exec 9>"$machine_dir/lock"
-    flock 9
-    stop_machine ;;
+    for run in "$machine_dir"/run "$machine_dir"/run-*; do
+      [ -d "$run" ] || continue
+      (flock 9 && stop_machine) 9>"$run.lock"
+    done ;;
   *) usage ;;
 esac

@@ -6,9 +6,15 @@
 # Wine keeps its Windows in WINEPREFIX (the build tree's wine/ by default), asks for no Mono
 # or Gecko, and says nothing of its own unless WINEDEBUG asks. Screenshots and logs go to
 # $artifacts (the build tree's wine-artifacts/ by default).
+# With KVOTLA_WINE_OWN_PREFIX=NAME the session has a prefix of its own beside that one
+# (WINEPREFIX-NAME), and so a Wine server of its own: ending it (below) ends nobody else's
+# programs, and sessions with different names can run at the same time.
 : "${build:?set build to the build tree first}"
 : "${wine:?set wine to the Wine program first}"
 export WINEPREFIX=${WINEPREFIX:-$build/wine}
+if [ -n "${KVOTLA_WINE_OWN_PREFIX:-}" ]; then
+  WINEPREFIX=${WINEPREFIX%/}-$KVOTLA_WINE_OWN_PREFIX
+fi
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
 unset WAYLAND_DISPLAY
