@@ -32,7 +32,7 @@ run=$machine_dir/run${instance:+-$instance}
 idle_seconds=300
 forwarded_displays=64
 
-usage() { sed -n '2,14s/^# \{0,1\}//p' "$0" >&2; exit 2; }
+usage() { sed -n '2,25s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
 # Polled twenty times a second while a command runs: neither starts a process (`sleep` and `cat`
 # there took a fifth of a host processor for each command, from the machines).
