@@ -88,7 +88,12 @@ start_machine() {
   # stack, which SMAP forbids; the kernel then faults on Wine's return from a signal.
   # One processor: Wine's programs wait on their server at every step, and a wake-up across two
   # emulated processors costs more than it gains (the soak's event 0.18 s against 0.24 s).
-  local qemu=(qemu-system-i386 -machine pc -accel tcg,thread=multi -cpu max,-smap -smp 1 -m 2048
+  # 896 MiB, all of it the 686 kernel's low memory, which it keeps mapped: past that it is high
+  # memory, which the kernel maps page by page each time it touches one (every page it zeroes,
+  # copies or reads a file into), and the emulated processor pays for every mapping. The same
+  # 300 events of the soak took 108 and 111 s with 768 and 896 MiB, 121 and 133 s with 2048.
+  # The tests use little of it: the window's tests beside the console tests left 560 MB free.
+  local qemu=(qemu-system-i386 -machine pc -accel tcg,thread=multi -cpu max,-smap -smp 1 -m 896
               -nodefaults -no-user-config -display none -no-reboot -rtc base=utc
               -serial "file:$run/console.log"
               -kernel "$machine_dir/vmlinuz" -initrd "$machine_dir/initrd.img"
