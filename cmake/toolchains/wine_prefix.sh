@@ -6,6 +6,9 @@
 #                           command ends it with them): a program started meanwhile joins a
 #                           Wine that is up (emulated, about 3 s where starting one takes 20).
 #                           The window's tests have prefixes of their own (wine_desktop.sh).
+#                           The server keeps none of the caller's output open (what it says
+#                           goes to WINEPREFIX.server.log): whoever reads that output through
+#                           a pipe would wait for the server's hour.
 #   wineserver_of WINE      the wineserver of that Wine: the one beside it (/usr/lib/wine/ for
 #                           Debian's wine64, cmake/x86-machine/ for the 32-bit Wine)
 # Tests start at once, and the first ones may find no prefix yet. The prefix is made once,
@@ -29,7 +32,8 @@ make_wine_prefix() {
 }
 
 start_wine_server() {
-  make_wine_prefix "$1" && "$(wineserver_of "$1")" -p3600
+  local prefix=${WINEPREFIX:-$HOME/.wine}
+  make_wine_prefix "$1" && "$(wineserver_of "$1")" -p3600 </dev/null >>"$prefix.server.log" 2>&1
 }
 
 wineserver_of() {
