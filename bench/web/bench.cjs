@@ -6,7 +6,9 @@
 // Prints what the page loads (gzipped, by kind); then, in medians of interleaved runs, each in a
 // fresh browser (nothing cached) visited twice (the first visit, and a visit again with
 // whatever the page and the browser keep):
-//   ready    from navigation to a window ready for keys (an input has the focus);
+//   ready    from navigation to a window ready for keys: an input has the focus, or, on a page
+//            whose window keeps what is typed at it from its first paint on and enters its box
+//            after it (Kvotla's), that paint;
 //   painted  to the first contentful paint;
 //   result   to the right result of "6", Tab, "8" typed the moment the window takes keys
 //            (Chromium, whose driver is told at once; the others' drivers poll);
@@ -42,21 +44,40 @@ const kGoals = {
 const kCases = { normal: '', slowNetwork: ', slow 4G', slowCpu: ', CPU slowed 4x' };
 const kPages = ['floor', 'bare', 'kvotla'];
 
-// Kept by the page itself, in ms from navigation: when an input first had the focus (and the
-// driver is told, to type at once), the first contentful paint, when the result first read
-// 3/4, and Kvotla's WebAssembly compiled and its program started (its input's programRuns set).
+// Kept by the page itself, in ms from navigation: when the window takes keys (ready; the driver
+// is told, to type at once), when an input first had the focus (entered), the first contentful
+// paint, when the result first read 3/4, and Kvotla's WebAssembly compiled and its program
+// started (its input's programRuns set).
 // For keystrokes: when the last key went down, and when an input's value was last set.
 function instrument() {
   var times = window.__times = {};
-  var mark = function(name) { if (!(name in times)) times[name] = performance.now(); };
+  var mark = function(name, at) { if (!(name in times)) times[name] = at === undefined ? performance.now() : at; };
+  // Ready: a page whose window keeps what is typed from its first paint (Kvotla's: its input
+  // says so) is ready at that paint; any other once an input has the focus.
+  var keepsKeys = function() { return !!(window.VclInput && window.VclInput.takesKeysFromPaint); };
+  // The driver is told at the first of the box entered and that paint reported (an engine may
+  // report the paint long after it; the page's window is entered just after it).
+  var typeNow = function() {
+    if (window.__windowTakesKeys && !typeNow.told) window.__windowTakesKeys();
+    typeNow.told = true;
+  };
+  var ready = function(at) {
+    mark('ready', at);
+    typeNow();
+  };
   document.addEventListener('focusin', function(event) {
-    if (event.target.tagName !== 'INPUT' || 'ready' in times) return;
-    mark('ready');
-    if (window.__windowTakesKeys) window.__windowTakesKeys();
+    if (event.target.tagName !== 'INPUT') return;
+    mark('entered');
+    if (keepsKeys()) typeNow();
+    else ready();
   }, true);
   try {
     new PerformanceObserver(function(list) {
-      list.getEntries().forEach(function(entry) { if (entry.name === 'first-contentful-paint') times.painted = entry.startTime; });
+      list.getEntries().forEach(function(entry) {
+        if (entry.name !== 'first-contentful-paint') return;
+        times.painted = entry.startTime;
+        if (keepsKeys()) ready(entry.startTime);
+      });
     }).observe({type: 'paint', buffered: true});
   } catch (error) { /* an engine without paint timing */ }
   window.addEventListener('keydown', function() { window.__keyDown = performance.now(); }, true);
@@ -226,7 +247,7 @@ async function compare(engine, pages, runs, slowness) {
     }
     console.log(`  where it waits: floor read ${ms(of('floor', 'read'))}, painted ${ms(of('floor', 'painted'))}; bare window read ` +
                 `${ms(of('bare', 'read'))}, painted ${ms(of('bare', 'painted'))}; Kvotla read ` +
-                `${ms(of('kvotla', 'read'))}, painted ${ms(of('kvotla', 'painted'))}, script fetched ${ms(of('kvotla', 'scriptFetched'))}, ` +
+                `${ms(of('kvotla', 'read'))}, painted ${ms(of('kvotla', 'painted'))}, entered ${ms(of('kvotla', 'entered'))}, script fetched ${ms(of('kvotla', 'scriptFetched'))}, ` +
                 `run ${ms(of('kvotla', 'script'))}, WebAssembly fetched ${ms(of('kvotla', 'fetched'))}, compiled ` +
                 `${ms(of('kvotla', 'compiled'))}, program started ${ms(of('kvotla', 'started'))}`);
   }

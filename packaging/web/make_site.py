@@ -5,13 +5,14 @@
                  ICON-32 ICON-192 ICON-512
 
 Both pages carry the window as the program makes it (WINDOW.json, from prerender.cjs), shown
-in their first paint and taking input from then on (INPUT.js, the layer's input, runs right
-after it); the program takes the window over when it runs. The first paint carries only what
-it shows: browsers paint once they have read the page, and an inline script is read and run
-where it stands, so the program's script is kept out of the page's way.
-SITE gets index.html, the program's script (kvotla.js, asked for from the page's head beside
-the WebAssembly, deferred: it runs once the page has been read), the program's WebAssembly
-(kvotla.wasm), the web app manifest, the icons and a service worker whose cache is named by a
+in their first paint and taking input from then on (INPUT.js, the layer's input, runs in the
+head and enters the window just after that paint); the program takes the window over when it
+runs. The first paint carries only what it shows: browsers paint once they have read the page,
+and an inline script is read and run where it stands, so no script stands in the body and the
+program's script is kept out of the page's way.
+SITE gets index.html, the program's script (kvotla.js) and its WebAssembly (kvotla.wasm), both
+asked for by the page just after its first paint, so that nothing of the program is in that
+paint's way, the web app manifest, the icons and a service worker whose cache is named by a
 fingerprint of everything it keeps. SINGLE_FILE is one HTML file holding all of it (the
 WebAssembly in base64) that works when opened from disk; its program starts once the window
 has been painted. Neither page runs an inline script or style that its Content-Security-Policy
@@ -54,12 +55,12 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     icon_32, icon_192, icon_512 = icons
     page = read(os.path.join(source, 'index.html.in'))
     window = json.loads(read(window_json))
-    window_input = read(input_js) + 'VclInput.windowShown();\n'
+    window_input = read(input_js)
     styles = inline_hash(window['style']) + ' ' + inline_hash(NOSCRIPT_STYLE)
     common = {'PROJECT_DESCRIPTION': description, 'KVOTLA_WEB_CAPTION': caption,
               'KVOTLA_WEB_STYLE': '<style id="vcl-style">' + window['style'] + '</style>',
               'KVOTLA_WEB_NOSCRIPT_STYLE': NOSCRIPT_STYLE,
-              'KVOTLA_WEB_WINDOW': window['window'] + '\n<script>' + window_input + '</script>'}
+              'KVOTLA_WEB_WINDOW': window['window']}
 
     # The site.
     shutil.rmtree(site, ignore_errors=True)
@@ -75,19 +76,24 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     # without one the icon would fail offline.
     icon_link = ('<link rel="icon" type="image/png" sizes="32x32" href="data:image/png;base64,'
                  + base64.b64encode(read(icon_32, 'rb')).decode('ascii') + '">')
+    # The program is asked for once the window has been painted: its WebAssembly, which the
+    # program takes from this one fetch (page.js), and its script beside it. Anything in flight
+    # before that paint holds it in WebKit, and a script in the page's way in every engine.
+    # (Not a preload: WebKit does not hand a preloaded response to the script's fetch.)
+    site_input = window_input + ("VclInput.showWhenRead(function() {\n"
+                                 "  self.kvotlaWasmFetch = fetch('kvotla.wasm', {credentials: 'same-origin'});\n"
+                                 "  var program = document.createElement('script');\n"
+                                 "  program.src = 'kvotla.js';\n"
+                                 "  document.head.appendChild(program);\n"
+                                 "});\n")
     # Only directives every engine knows (WebKit reports any other as an error): what the page
     # loads besides its own script and icon comes from its own origin, through default-src.
-    # The WebAssembly is asked for from the page's head, beside the program's script; the
-    # program takes that answer (page.js). (Not a preload: WebKit does not hand a preloaded
-    # response to the script's fetch, and downloads it again.)
-    early = "var kvotlaWasmFetch = fetch('kvotla.wasm', {credentials: 'same-origin'});"
-    csp = ("default-src 'self'; script-src 'self' " + inline_hash(early) + ' ' + inline_hash(window_input) + ' '
+    csp = ("default-src 'self'; script-src 'self' " + inline_hash(site_input) + ' '
            "'wasm-unsafe-eval'; style-src 'self' " + styles + "; img-src 'self' data:; "
            "object-src 'none'; base-uri 'none'; form-action 'none'")
     write(os.path.join(site, 'index.html'), fill(page, dict(common, **{
         'KVOTLA_WEB_CSP': csp,
-        'KVOTLA_WEB_LINKS': '<script>' + early + '</script>\n'
-                            '<script defer src="kvotla.js"></script>\n'
+        'KVOTLA_WEB_LINKS': '<script>' + site_input + '</script>\n'
                             '<link rel="manifest" href="manifest.webmanifest">\n' + icon_link + '\n'
                             '<link rel="apple-touch-icon" href="icons/kvotla-192.png">',
         'KVOTLA_WEB_SCRIPTS': '',
@@ -111,13 +117,14 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     # before a paint; the task after it, just after). Inside a function, which is all the
     # program's script needs: it names nothing outside itself but the page's VclInput.
     wasm = base64.b64encode(read(program_wasm, 'rb')).decode('ascii')
+    single_input = window_input + 'VclInput.showWhenRead();\n'
     script = ('requestAnimationFrame(function() { setTimeout(function() {\n'
               'var Module = {wasmBinary: Uint8Array.from(atob("' + wasm + '"), function(c) { return c.charCodeAt(0); })};\n'
               + program + '\n}); });')
     write(single_file, fill(page, dict(common, **{
-        'KVOTLA_WEB_CSP': "default-src 'none'; script-src " + inline_hash(window_input) + ' ' + inline_hash(script)
+        'KVOTLA_WEB_CSP': "default-src 'none'; script-src " + inline_hash(single_input) + ' ' + inline_hash(script)
                           + " 'wasm-unsafe-eval'; style-src " + styles + "; img-src data:; base-uri 'none'; form-action 'none'",
-        'KVOTLA_WEB_LINKS': icon_link,
+        'KVOTLA_WEB_LINKS': '<script>' + single_input + '</script>\n' + icon_link,
         'KVOTLA_WEB_SCRIPTS': '<script>' + script + '</script>',
     })))
 

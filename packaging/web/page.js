@@ -1,7 +1,7 @@
 // The site's own part of the page's script, run before the program's.
 //
-// The WebAssembly is compiled here as it arrives, from the one fetch the page's head started
-// (kvotlaWasmFetch), or from a fetch of its own where the page has none.
+// The WebAssembly is compiled here as it arrives, from the one fetch the page started beside the
+// program's script (kvotlaWasmFetch), or from a fetch of its own where the page has none.
 // A page that cannot run says so where the window would be, in the page's language: a browser
 // without WebAssembly, a program that did not arrive (no network on a first visit) or arrived
 // damaged, or one that stopped. (Without script, the page's <noscript> says it.)

@@ -1,9 +1,9 @@
 // The windows' input, from the page's first paint on, whether the program runs yet or not.
 //
-// A page that carries its window as built runs this inline, right after the window's markup,
-// and calls VclInput.windowShown(); it runs again at the head of the program's script, where it
-// keeps the copy that is already listening. It listens once, on the document, for every window
-// of the layer (an element of class vcl-window):
+// A page that carries its window as built runs this inline in its head and calls
+// VclInput.showWhenRead(); it runs again at the head of the program's script, where it keeps the
+// copy that is already listening. It listens once, on the document, for every window of the
+// layer (an element of class vcl-window):
 //   - Tab and Shift+Tab go round a window's boxes and buttons in the page's order, which the
 //     layer makes the tab order, entering a box with its text selected;
 //   - a box's edits, a button's clicks and a button's key presses wait in one queue, in order,
@@ -11,6 +11,9 @@
 //     window waits with the text and selection it left, so that the program, once it runs,
 //     meets each edit as if it had been made then;
 //   - a window that the viewport is narrow for is scaled to the viewport's width.
+// The page's window is painted before its first box is entered: a box that has the focus holds
+// an engine's first paint (Firefox makes the box's editor then). What is typed or pasted at the
+// page meanwhile is kept and put into the window, in order, as it is entered.
 // Elements are the page's own: none of this needs the program.
 // The page's copy is found on the global object, so that a program whose script runs inside a
 // function of the page's (the one-file page's) still finds it.
@@ -75,8 +78,8 @@ var VclInput = typeof self === 'object' && typeof self.VclInput === 'object' && 
     // follows; WebKit's rectangles ignore CSS zoom. data-vcl-place holds the window's design
     // left, top and client width.
     fit: function(form) {
-      var place = (form.getAttribute('data-vcl-place') || '0 0 0').split(' ').map(Number);
-      var narrow = window.innerWidth < 2 * place[2];
+      var place = input.place(form);
+      var narrow = input.isNarrowFor(form);
       var scale = narrow ? Math.max(1, window.innerWidth / (place[2] + 2)) : 1; // and its border
       form.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
       form.style.left = (narrow ? 0 : place[0]) + 'px';
@@ -85,16 +88,52 @@ var VclInput = typeof self === 'object' && typeof self.VclInput === 'object' && 
     fitAll: function() {
       document.querySelectorAll('.vcl-window').forEach(input.fit);
     },
+    place: function(form) {
+      return (form.getAttribute('data-vcl-place') || '0 0 0').split(' ').map(Number);
+    },
+    isNarrowFor: function(form) {
+      return window.innerWidth < 2 * input.place(form)[2];
+    },
 
-    // The windows in the page as built, shown: fitted, and the first box entered as the
-    // program enters it when it shows a window.
+    // The page's own windows, from the page's head. Once the page has been read, a window the
+    // viewport is narrow for is fitted (it is painted scaled; where the page's style sheet
+    // places a window already, nothing of it is touched before its first paint). Just after the
+    // first paint the first box is entered, as the program enters it when it shows a window,
+    // and thenStart, when given, is called (the page starts its program there). What is typed
+    // or pasted at the page until then is kept, and done in the window then.
+    showWhenRead: function(thenStart) {
+      input.takesKeysFromPaint = true; // what the page's benchmark takes as ready for keys
+      input.kept = [];
+      var read = function() {
+        if (document.readyState === 'loading') return;
+        document.removeEventListener('readystatechange', read);
+        document.querySelectorAll('.vcl-window').forEach(function(form) {
+          if (input.isNarrowFor(form)) input.fit(form);
+        });
+        // A frame's callbacks run just before its paint; the task after them, just after.
+        requestAnimationFrame(function() {
+          setTimeout(function() {
+            input.windowShown();
+            if (thenStart) thenStart();
+          }, 0);
+        });
+      };
+      document.addEventListener('readystatechange', read);
+      read();
+    },
+
+    // The windows in the page as built, shown: the first box of each entered (unless the user
+    // is in the window already), and what was kept for it done there, in order, each key at the
+    // control that has the focus by then.
     windowShown: function() {
-      input.fitAll();
+      var kept = input.kept || [];
+      input.kept = null;
       document.querySelectorAll('.vcl-window').forEach(function(form) {
         if (form.contains(document.activeElement)) return;
         var first = input.nextTabStop(form, null, 1);
         if (first) input.enter(first);
       });
+      kept.forEach(function(action) { keptDone(action, document.activeElement); });
     }
   };
 
@@ -129,5 +168,106 @@ var VclInput = typeof self === 'object' && typeof self.VclInput === 'object' && 
     if (event.key === ' ' || (event.key === 'Enter' && event.repeat)) event.preventDefault();
   });
   window.addEventListener('resize', input.fitAll);
+
+  // Before the page's window is entered: the keys and pastes that would have done something
+  // there (text, Tab, the keys that edit or move in a box, Enter); anything else is the
+  // browser's, as it would be in a box.
+  var keepsKey = function(event) {
+    if (!input.kept || within(event, '.vcl-window')) return false;
+    if (event.altKey || event.isComposing) return false;
+    if (event.ctrlKey || event.metaKey) return /^a$/i.test(event.key) || event.key === 'Backspace' || event.key === 'Delete';
+    return input.isTab(event) || Array.from(event.key).length === 1 ||
+           ['Backspace', 'Delete', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'Enter'].indexOf(event.key) >= 0;
+  };
+  document.addEventListener('keydown', function(event) {
+    if (!keepsKey(event)) return;
+    event.preventDefault();
+    input.kept.push({key: event.key, tab: input.isTab(event), shift: event.shiftKey, command: event.ctrlKey || event.metaKey,
+                     repeat: event.repeat, virtualKey: input.virtualKey(event), shiftState: input.shiftState(event)});
+  }, true);
+  document.addEventListener('paste', function(event) {
+    if (!input.kept || within(event, '.vcl-window') || !event.clipboardData) return;
+    event.preventDefault();
+    input.kept.push({paste: event.clipboardData.getData('text/plain')});
+  }, true);
+  // A press in the window before it is entered: what was typed before comes first.
+  document.addEventListener('pointerdown', function(event) {
+    if (input.kept && within(event, '.vcl-window')) input.windowShown();
+  }, true);
+  // The focus brought into the window otherwise (assistive technology; a window the program
+  // made itself): what was kept is done where the focus is, once the focus has settled there.
+  document.addEventListener('focusin', function(event) {
+    if (input.kept && within(event, '.vcl-window')) Promise.resolve().then(input.windowShown);
+  }, true);
+
+  // One kept key or paste, done at the control that has the focus, as that control does it.
+  var keptDone = function(action, at) {
+    var form = at && at.closest ? at.closest('.vcl-window') : null;
+    if (!form) return;
+    if (action.tab) {
+      var next = input.nextTabStop(form, at, action.shift ? -1 : 1);
+      if (next) input.enter(next);
+    } else if (at.tagName !== 'INPUT') {
+      // A button: the program hears the key; Enter presses it (Space is only a key, as above).
+      if (action.paste !== undefined || action.repeat) return;
+      input.post({kind: 3, element: at, key: action.virtualKey, shift: action.shiftState});
+      if (action.key === 'Enter') at.click();
+    } else if (action.paste !== undefined) {
+      insert(at, action.paste.replace(/\r\n?|\n/g, ''));
+    } else if (action.command && /^a$/i.test(action.key)) {
+      at.select();
+    } else if (action.key === 'Backspace' || action.key === 'Delete') {
+      remove(at, action.key === 'Delete' ? 1 : -1, action.command);
+    } else if (Array.from(action.key).length === 1) {
+      insert(at, action.key);
+    } else {
+      move(at, action.key, action.shift);
+    }
+  };
+  // An edit through the box's own editing where the engine lets a script ask for it (its undo,
+  // its "input" event), else made by hand the same way.
+  var edit = function(box, command, text) {
+    if (box.readOnly || box.disabled) return;
+    if (document.execCommand && document.execCommand(command, false, text)) return;
+    box.setRangeText(text, box.selectionStart, box.selectionEnd, 'end');
+    box.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: command, data: text}));
+  };
+  var insert = function(box, text) {
+    if (text) edit(box, 'insertText', text);
+  };
+  // Backspace (step -1) or Delete (1): the selection, else the character or, with Ctrl, the
+  // word before or after the caret.
+  var remove = function(box, step, word) {
+    var value = box.value, from = box.selectionStart, to = from;
+    if (from === box.selectionEnd) {
+      var outside = function(i) { return step < 0 ? i <= 0 : i >= value.length; };
+      var beside = function(i) { return value.charAt(step < 0 ? i - 1 : i); };
+      if (word) {
+        while (!outside(to) && /\s/.test(beside(to))) to += step;
+        while (!outside(to) && !/\s/.test(beside(to))) to += step;
+      } else if (!outside(to)) {
+        // A character beyond the 16-bit range is two code units.
+        var pair = step < 0 ? value.slice(Math.max(0, from - 2), from) : value.slice(from, from + 2);
+        to += /^[\ud800-\udbff][\udc00-\udfff]$/.test(pair) ? 2 * step : step;
+      }
+      if (to === from) return;
+      box.setSelectionRange(Math.min(from, to), Math.max(from, to));
+    }
+    edit(box, step < 0 ? 'delete' : 'forwardDelete', '');
+  };
+  // The caret's keys; with Shift they move the selection's moving end.
+  var move = function(box, key, extend) {
+    var start = box.selectionStart, end = box.selectionEnd, length = box.value.length;
+    var backward = box.selectionDirection === 'backward';
+    var anchor = backward ? end : start, focus = backward ? start : end;
+    var left = key === 'ArrowLeft', right = key === 'ArrowRight';
+    if (!extend && start !== end && (left || right)) focus = left ? start : end;
+    else if (key === 'Home' || key === 'ArrowUp') focus = 0;
+    else if (key === 'End' || key === 'ArrowDown') focus = length;
+    else if (left || right) focus = Math.max(0, Math.min(length, focus + (left ? -1 : 1)));
+    else return;
+    if (!extend) anchor = focus;
+    box.setSelectionRange(Math.min(anchor, focus), Math.max(anchor, focus), focus < anchor ? 'backward' : 'forward');
+  };
   return input;
 })();

@@ -280,6 +280,68 @@ const checks = {
     }
   },
 
+  async 'keys and pastes before the window is entered are done there in order, as in the entered window'({ browser, folders }) {
+    // The window is entered just after the first paint; here its frame is held, so that the
+    // keys come while nothing has the focus, as they can on a slow machine.
+    const holdFrames = `<script>(function() {
+      var frame = window.requestAnimationFrame.bind(window), held = [];
+      window.requestAnimationFrame = function(callback) { return held ? held.push(callback) : frame(callback); };
+      window.framesHeld = function() { return held.length; };
+      window.releaseFrames = function() { held.splice(0).forEach(frame); held = null; };
+    })();</script>`;
+    const rewrite = (pathname, bytes) => (pathname.endsWith('.html') ? Buffer.from(bytes.toString().replace('<head>', '<head>\n' + holdFrames)) : bytes);
+    const server = await serve({ '/': folders.site }, null, {}, [], { rewrite });
+    const keys = (...steps) => async tab => { for (const step of steps) await (step.length === 1 ? tab.type(step) : tab.press(step)); };
+    const cases = [
+      { name: '6, Tab, 8', input: keys('6', 'Tab', '8'), shown: '6/8 = 1/2' },
+      { name: 'End, 2, Tab, Left, 1', input: keys('End', '2', 'Tab', 'ArrowLeft', '1'), shown: '12/12 = 1/2' },
+      { name: 'Backspace, 9, Tab, Delete, 3', input: keys('Backspace', '9', 'Tab', 'Delete', '3'), shown: '9/3 = 1/2' },
+      { name: 'Shift+Home, 4, Tab, Shift+Tab, Control+KeyA, 7', input: keys('End', 'Shift+Home', '4', 'Tab', 'Shift+Tab', 'Control+KeyA', '7'), shown: '7/2 = 1/2' },
+      { name: 'a paste, Tab, 8', input: async tab => { await tab.clipboard('12'); await tab.press('Control+KeyV'); await keys('Tab', '8')(tab); },
+        shown: '12/8 = 1/2' },
+      { name: 'Shift+Tab, Enter at «?»', input: keys('Shift+Tab', 'Enter'), shown: '1/2 = 1/2' },
+    ];
+    // What the window shows, where its focus is, what the program makes of it once it runs.
+    const outcome = async (tab, release) => {
+      const shown = await state(tab);
+      const focus = await tab.evaluate(() => [document.activeElement.getAttribute('aria-label'),
+                                              document.activeElement.selectionStart, document.activeElement.selectionEnd]);
+      release();
+      await tab.waitFor(() => VclInput.programRuns, null, 10000);
+      const boxes = await closeBoxes(tab);
+      return { shown, focus, boxes, state: await state(tab) };
+    };
+    try {
+      for (const expected of cases) {
+        // Typed at the window once entered, the program held back: what the kept keys must do.
+        const entered = await openHeld(browser, folders);
+        await expected.input(entered.tab);
+        const wanted = await outcome(entered.tab, entered.release);
+        await entered.tab.close();
+        assert.equal(wanted.shown, expected.shown, `${expected.name}: typed in the entered window`);
+
+        const release = server.hold('/kvotla.wasm');
+        const tab = await openTab(browser);
+        try {
+          await tab.goto(server.origin + '/');
+          await tab.waitFor(() => typeof framesHeld === 'function' && framesHeld() > 0 && !!document.querySelector('.vcl-window'), null, 10000);
+          await expected.input(tab);
+          assert.deepEqual(await tab.evaluate(() => [document.activeElement === document.body, VclInput.kept.length > 0]), [true, true],
+                           `${expected.name}: kept while nothing has the focus`);
+          assert.equal(await state(tab), '1/2 = 1/2', `${expected.name}: nothing done before the window is entered`);
+          await tab.evaluate(() => releaseFrames());
+          await tab.waitFor(() => VclInput.kept === null, null, 10000);
+          assert.deepEqual(await outcome(tab, release), wanted, `${expected.name}: kept, then done in the window`);
+        } finally {
+          release();
+          await tab.close();
+        }
+      }
+    } finally {
+      await server.stop();
+    }
+  },
+
   async 'the window hears each new result once, in passing, and says nothing for an error'({ browser, site, engine }) {
     const tab = await open(browser, site.origin + '/');
     assert.equal(await tab.evaluate(() => document.title), 'ДЕЛИТЕЛЬ ДРОБЕЙ!');
