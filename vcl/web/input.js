@@ -98,9 +98,9 @@ var VclInput = typeof self === 'object' && typeof self.VclInput === 'object' && 
     // The page's own windows, from the page's head. Once the page has been read, a window the
     // viewport is narrow for is fitted (it is painted scaled; where the page's style sheet
     // places a window already, nothing of it is touched before its first paint). Just after the
-    // first paint the first box is entered, as the program enters it when it shows a window,
-    // and thenStart, when given, is called (the page starts its program there). What is typed
-    // or pasted at the page until then is kept, and done in the window then.
+    // first paint thenStart, when given, is called (the page asks for its program there) and the
+    // first box is entered, as the program enters it when it shows a window. What is typed or
+    // pasted at the page until then is kept, and done in the window then.
     showWhenRead: function(thenStart) {
       input.takesKeysFromPaint = true; // what the page's benchmark takes as ready for keys
       input.kept = [];
@@ -113,8 +113,13 @@ var VclInput = typeof self === 'object' && typeof self.VclInput === 'object' && 
         // A frame's callbacks run just before its paint; the task after them, just after.
         requestAnimationFrame(function() {
           setTimeout(function() {
-            input.windowShown();
-            if (thenStart) thenStart();
+            // The program first: entering a box takes time in some engines (Firefox makes the
+            // box's editor then), and the requests can be on their way meanwhile.
+            try {
+              if (thenStart) thenStart();
+            } finally {
+              input.windowShown();
+            }
           }, 0);
         });
       };
