@@ -177,8 +177,11 @@ var VclInput = typeof self === 'object' && typeof self.VclInput === 'object' && 
   // Before the page's window is entered: the keys and pastes that would have done something
   // there (text, Tab, the keys that edit or move in a box, Enter); anything else is the
   // browser's, as it would be in a box.
+  var keeping = function(event) {
+    return input.kept && !within(event, '.vcl-window');
+  };
   var keepsKey = function(event) {
-    if (!input.kept || within(event, '.vcl-window')) return false;
+    if (!keeping(event)) return false;
     if (event.altKey || event.isComposing) return false;
     if (event.ctrlKey || event.metaKey) return /^a$/i.test(event.key) || event.key === 'Backspace' || event.key === 'Delete';
     return input.isTab(event) || Array.from(event.key).length === 1 ||
@@ -191,7 +194,7 @@ var VclInput = typeof self === 'object' && typeof self.VclInput === 'object' && 
                      repeat: event.repeat, virtualKey: input.virtualKey(event), shiftState: input.shiftState(event)});
   }, true);
   document.addEventListener('paste', function(event) {
-    if (!input.kept || within(event, '.vcl-window') || !event.clipboardData) return;
+    if (!keeping(event) || !event.clipboardData) return;
     event.preventDefault();
     input.kept.push({paste: event.clipboardData.getData('text/plain')});
   }, true);
