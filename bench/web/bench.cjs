@@ -2,7 +2,8 @@
 // a few lines of JavaScript) and the bare window (the site's own index.html with every <script>
 // element taken out: the same window, style, icon and manifest, nothing of the program, so what
 // the user sees and nothing else; the limit for Kvotla's first paint):
-//   node bench.cjs <site folder> [runs] [engines] [--repeat N]   engines: chromium,firefox,webkit (all)
+//   node bench.cjs <site folder> [runs] [engines] [--repeat N] [--cases C]   engines: chromium,firefox,webkit (all);
+//   C: Chromium's cases, of normal,slowNetwork,slowCpu (all)
 // Prints what the page loads (gzipped, by kind); then, in medians of interleaved runs, each in a
 // fresh browser (nothing cached) visited twice (the first visit, and a visit again with
 // whatever the page and the browser keep):
@@ -80,7 +81,11 @@ function instrument() {
       });
     }).observe({type: 'paint', buffered: true});
   } catch (error) { /* an engine without paint timing */ }
-  window.addEventListener('keydown', function() { window.__keyDown = performance.now(); }, true);
+  window.addEventListener('keydown', function() {
+    window.__keyDown = performance.now();
+    if (!('firstKey' in times)) times.firstKey = window.__keyDown;
+    times.lastKey = window.__keyDown;
+  }, true);
   window.addEventListener('input', function() { window.__input = performance.now(); }, true);
   var value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value');
   var shown = function(name) { var input = document.querySelector('input[aria-label="' + name + '"]'); return input && !input.hidden ? value.get.call(input) : null; };
@@ -130,7 +135,8 @@ async function times(tab, typing, isBare) {
     const resource = name => performance.getEntriesByType('resource').find(entry => entry.name.endsWith(name));
     const wasm = resource('/kvotla.wasm'), script = resource('/kvotla.js');
     const navigation = performance.getEntriesByType('navigation')[0];
-    return Object.assign({ fetched: wasm ? wasm.responseEnd : undefined, scriptFetched: script ? script.responseEnd : undefined,
+    return Object.assign({ asked: wasm ? wasm.startTime : undefined,
+                           fetched: wasm ? wasm.responseEnd : undefined, scriptFetched: script ? script.responseEnd : undefined,
                            read: navigation ? navigation.domInteractive : undefined }, window.__times);
   });
 }
@@ -245,6 +251,8 @@ async function compare(engine, pages, runs, slowness) {
       }
       console.log(`  ${figure.padEnd(8)} Kvotla ${ms(kvotla)}; ${against.join('; ')}`);
     }
+    console.log(`  the keys typed: floor first ${ms(of('floor', 'firstKey'))}, last ${ms(of('floor', 'lastKey'))}; Kvotla first ` +
+                `${ms(of('kvotla', 'firstKey'))}, last ${ms(of('kvotla', 'lastKey'))}; Kvotla's program asked for ${ms(of('kvotla', 'asked'))}`);
     console.log(`  where it waits: floor read ${ms(of('floor', 'read'))}, painted ${ms(of('floor', 'painted'))}; bare window read ` +
                 `${ms(of('bare', 'read'))}, painted ${ms(of('bare', 'painted'))}; Kvotla read ` +
                 `${ms(of('kvotla', 'read'))}, painted ${ms(of('kvotla', 'painted'))}, entered ${ms(of('kvotla', 'entered'))}, script fetched ${ms(of('kvotla', 'scriptFetched'))}, ` +
@@ -295,9 +303,15 @@ async function main() {
     repeat = Number(args[at + 1]);
     args.splice(at, 2);
   }
+  let chromiumCases = Object.keys(kCases);
+  const casesAt = args.indexOf('--cases');
+  if (casesAt >= 0) {
+    chromiumCases = String(args[casesAt + 1]).split(',');
+    args.splice(casesAt, 2);
+  }
   const [site, runsText, enginesText] = args;
-  if (!site || !(Number.isInteger(repeat) && repeat > 0)) {
-    console.error('usage: node bench.cjs <site folder> [runs] [chromium,firefox,webkit] [--repeat N]');
+  if (!site || !(Number.isInteger(repeat) && repeat > 0) || !chromiumCases.every(name => name in kCases)) {
+    console.error(`usage: node bench.cjs <site folder> [runs] [chromium,firefox,webkit] [--repeat N] [--cases ${Object.keys(kCases)}]`);
     return 2;
   }
   const runs = Number(runsText || 20);
@@ -321,7 +335,7 @@ async function main() {
       if (repeat > 1) console.log(`\n== run ${run} of ${repeat}`);
       const ratios = {};
       for (const engine of engines) {
-        for (const slowness of engine === 'chromium' ? Object.keys(kCases) : ['normal'])
+        for (const slowness of engine === 'chromium' ? chromiumCases : ['normal'])
           for (const [name, ratio] of Object.entries(await compare(engine, pages, runs, slowness)))
             ratios[`${engine}${kCases[slowness]}, ${name}`] = ratio;
       }

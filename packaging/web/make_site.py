@@ -82,6 +82,9 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     # (Not a preload: WebKit does not hand a preloaded response to the script's fetch.)
     site_input = window_input + ("VclInput.showWhenRead(function() {\n"
                                  "  self.kvotlaWasmFetch = fetch('kvotla.wasm', {credentials: 'same-origin'});\n"
+                                 "  self.kvotlaWasmCompiled = self.WebAssembly && WebAssembly.compileStreaming ?\n"
+                                 "    kvotlaWasmFetch.then(function(response) { return WebAssembly.compileStreaming(response.clone()); })\n"
+                                 "                   .catch(function() { return null; }) : null;\n"
                                  "  var program = document.createElement('script');\n"
                                  "  program.src = 'kvotla.js';\n"
                                  "  document.head.appendChild(program);\n"

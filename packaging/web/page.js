@@ -1,7 +1,9 @@
 // The site's own part of the page's script, run before the program's.
 //
-// The WebAssembly is compiled here as it arrives, from the one fetch the page started beside the
-// program's script (kvotlaWasmFetch), or from a fetch of its own where the page has none.
+// The WebAssembly comes from the one fetch the page started beside the program's script
+// (kvotlaWasmFetch), or from a fetch of its own where the page has none. Where the page also
+// compiled it as it arrived (kvotlaWasmCompiled, a module or null), the program only
+// instantiates that; otherwise it is compiled here.
 // A page that cannot run says so where the window would be, in the page's language: a browser
 // without WebAssembly, a program that did not arrive (no network on a first visit) or arrived
 // damaged, or one that stopped. (Without script, the page's <noscript> says it.)
@@ -42,9 +44,15 @@ Module['instantiateWasm'] = function(imports, receive) {
         if (!response.ok) throw new Error('kvotla.wasm: HTTP ' + response.status);
         arrived = true;
         kvotlaWasmArrives(window.caches ? response.clone() : null);
-        var streams = WebAssembly.instantiateStreaming && /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
-        return streams ? WebAssembly.instantiateStreaming(response, imports)
-                       : response.arrayBuffer().then(function(binary) { return WebAssembly.instantiate(binary, imports); });
+        var early = typeof kvotlaWasmCompiled !== 'undefined' && kvotlaWasmCompiled ? kvotlaWasmCompiled : Promise.resolve(null);
+        return early.then(function(module) {
+          if (module) {
+            return WebAssembly.instantiate(module, imports).then(function(instance) { return {instance: instance, module: module}; });
+          }
+          var streams = WebAssembly.instantiateStreaming && /^application\/wasm\b/.test(response.headers.get('Content-Type') || '');
+          return streams ? WebAssembly.instantiateStreaming(response, imports)
+                         : response.arrayBuffer().then(function(binary) { return WebAssembly.instantiate(binary, imports); });
+        });
       });
   compiled.then(function(result) { receive(result.instance, result.module); }, function(error) {
     kvotlaWasmArrives(null);

@@ -17,10 +17,12 @@ const kTypes = {
 // every answer. A path in unreachable is answered as a lost network would: the connection
 // drops. hold(path) keeps that path's answers back until the function it returns is called,
 // as a slow network would (tests use it to type before the program has arrived).
-// The benchmark serves as a static host does, gzipped to a browser that takes it (gzip), and
-// may rewrite a file as it goes out (rewrite(pathname, bytes) -> bytes).
+// The benchmark serves as a static host does, gzipped to a browser that takes it (gzip: each
+// file compressed once, as a host keeps it, not again for every visit), and may rewrite a file
+// as it goes out (rewrite(pathname, bytes) -> bytes, the same bytes for the same file).
 async function serve(mounts, onRequest, headers = {}, unreachable = [], { gzip = false, rewrite = null } = {}) {
   const holds = new Map(); // path -> the promise its answers wait for
+  const compressed = new Map(); // what was asked for and the file's validator -> its gzipped answer
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
     if (unreachable.includes(url.pathname)) {
@@ -71,19 +73,21 @@ async function serve(mounts, onRequest, headers = {}, unreachable = [], { gzip =
       stream.on('error', () => (response.headersSent ? response.destroy() : notFound()));
       return;
     }
-    let body;
-    try {
-      body = fs.readFileSync(file);
-    } catch (error) {
-      notFound();
-      return;
+    const gzipped = gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '') && !type.startsWith('image/');
+    const kept = `${pathname}\n${file}\n${tag}`;
+    let body = gzipped ? compressed.get(kept) : undefined;
+    if (!body) {
+      try {
+        body = fs.readFileSync(file);
+      } catch (error) {
+        notFound();
+        return;
+      }
+      if (rewrite) body = rewrite(pathname, body);
+      if (gzipped) compressed.set(kept, body = zlib.gzipSync(body, { level: 9 }));
     }
     if (onRequest) onRequest(url.pathname, 200);
-    if (rewrite) body = rewrite(pathname, body);
-    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '') && !type.startsWith('image/')) {
-      body = zlib.gzipSync(body, { level: 9 });
-      common['Content-Encoding'] = 'gzip';
-    }
+    if (gzipped) common['Content-Encoding'] = 'gzip';
     response.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, ...common });
     response.end(body);
   };
