@@ -77,7 +77,8 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     icon_link = ('<link rel="icon" type="image/png" sizes="32x32" href="data:image/png;base64,'
                  + base64.b64encode(read(icon_32, 'rb')).decode('ascii') + '">')
     # The program is asked for once the window has been painted: its WebAssembly, which the
-    # program takes from this one fetch (page.js), and its script beside it. Anything in flight
+    # program takes from this one fetch (page.js), compiled as it arrives where the engine can, so
+    # that the program's script only instantiates it, and its script beside it. Anything in flight
     # before that paint holds it in WebKit, and a script in the page's way in every engine.
     # (Not a preload: WebKit does not hand a preloaded response to the script's fetch.)
     site_input = window_input + ("VclInput.showWhenRead(function() {\n"
