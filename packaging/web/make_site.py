@@ -81,12 +81,15 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     # that the program's script only instantiates it, and its script beside it. Anything in flight
     # before that paint holds it in WebKit, and a script in the page's way in every engine.
     # (Not a preload: WebKit does not hand a preloaded response to the script's fetch.)
+    # The script is not async: Chromium runs an async script as a task of low priority, behind
+    # the keys typed meanwhile and their frames; an ordered one runs sooner after it arrives.
     site_input = window_input + ("VclInput.showWhenRead(function() {\n"
                                  "  self.kvotlaWasmFetch = fetch('kvotla.wasm', {credentials: 'same-origin'});\n"
                                  "  self.kvotlaWasmCompiled = self.WebAssembly && WebAssembly.compileStreaming ?\n"
                                  "    kvotlaWasmFetch.then(function(response) { return WebAssembly.compileStreaming(response.clone()); })\n"
                                  "                   .catch(function() { return null; }) : null;\n"
                                  "  var program = document.createElement('script');\n"
+                                 "  program.async = false;\n"
                                  "  program.src = 'kvotla.js';\n"
                                  "  document.head.appendChild(program);\n"
                                  "});\n")
