@@ -2,7 +2,7 @@
 //
 // The WebAssembly comes from the one fetch the page started beside the program's script
 // (kvotlaWasmFetch), or from a fetch of its own where the page has none. Where the page also
-// compiled it as it arrived (kvotlaWasmCompiled, a module or null), the program only
+// compiled it as it arrived (kvotlaWasmCompiled, a promise of a module or null), the program only
 // instantiates that; otherwise it is compiled here.
 // A page that cannot run says so where the window would be, in the page's language: a browser
 // without WebAssembly, a program that did not arrive (no network on a first visit) or arrived
@@ -44,8 +44,7 @@ Module['instantiateWasm'] = function(imports, receive) {
         if (!response.ok) throw new Error('kvotla.wasm: HTTP ' + response.status);
         arrived = true;
         kvotlaWasmArrives(window.caches ? response.clone() : null);
-        var early = typeof kvotlaWasmCompiled !== 'undefined' && kvotlaWasmCompiled ? kvotlaWasmCompiled : Promise.resolve(null);
-        return early.then(function(module) {
+        return Promise.resolve(self.kvotlaWasmCompiled).then(function(module) {
           if (module) {
             return WebAssembly.instantiate(module, imports).then(function(instance) { return {instance: instance, module: module}; });
           }
