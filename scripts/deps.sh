@@ -1,7 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Kvotla need, and only
-# those the machine lacks: with everything present it asks apt nothing and returns at once.
+# Installs the Debian packages that one job needs, and only those the machine lacks: with
+# everything present it asks apt nothing and returns at once.
+#
+#   bash scripts/deps.sh [app|release|test]
+#     app      building the program and opening its window (scripts/start.sh)
+#     release  making every download (scripts/release.sh)
+#     test     building and running every test (scripts/test.sh); the default
+#
+# Only the packages named here, and what they depend on: apt's recommended packages are not
+# taken. Where a tier needs a package that only another one recommends, it is named below with
+# the reason.
 set -euo pipefail
+
+purpose=${1:-test}
+case $purpose in
+  app|release|test) ;;
+  *) echo "usage: bash scripts/deps.sh [app|release|test]" >&2; exit 2 ;;
+esac
 
 packages=(
   cmake ninja-build g++ pkg-config gzip
@@ -9,36 +24,48 @@ packages=(
   qt6-wayland                                       # the window on a Wayland session, natively
   qt6-translations-l10n                             # Qt's own texts in Russian
   fonts-dejavu-core                                 # the sans-serif fallback with Cyrillic
-  libgtest-dev libbenchmark-dev                     # tests and benchmarks
-  clang libclang-rt-14-dev                          # sanitizer build and the fuzzer
-  desktop-file-utils appstream dpkg-dev file        # packaging checks
-  lintian devscripts man-db                         # Debian's own checks: lintian, hardening-check, man
-  python3-gi gir1.2-gtk-3.0                         # the icon theme lookup in the package check
   libxcb1-dev                                       # the layer watches its X11 connection
-  xvfb xauth x11-utils                              # the installed program in a real X window
-  openbox icewm xdotool wmctrl xclip imagemagick    # the real-desktop tiers: window managers, driving, screenshots
-  gdb                                               # the stacks of a program that hangs in a tier
-  weston                                            # the Wayland tier: a compositor nested in Xvfb
-  dbus at-spi2-core gir1.2-atspi-2.0 orca           # the accessibility tier: the AT-SPI bus and a screen reader
-  g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64    # the Windows builds, and their tests under Wine
-  librsvg2-bin nsis zip                             # the Windows icon, installer and portable ZIP
-  emscripten chromium                               # the web build (WebAssembly), its tests in a real browser
-  firefox-esr webkit2gtk-driver                     # the same tests in Firefox and in WebKit (MiniBrowser)
-  diffoscope-minimal locales                        # the release check: where two builds differ; the rebuild's locale
+  dpkg-dev                                          # Debian's hardening flags, which the build takes
 )
-# The browser tests' driver comes from the npm registry (npm ci); Node.js may come from
-# elsewhere than Debian, with its own npm.
-command -v npm >/dev/null || packages+=(npm)
+if [ "$purpose" != app ]; then
+  packages+=(
+    file                                            # the Debian package's library dependencies (CPack)
+    g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64  # the Windows builds (the 64-bit toolchain finds its Wine)
+    librsvg2-bin nsis zip                           # the Windows icon, installer and portable ZIP
+    emscripten python3                              # the web build (WebAssembly) and its site
+  )
+fi
+if [ "$purpose" = test ]; then
+  packages+=(
+    libgtest-dev libbenchmark-dev                     # tests and benchmarks
+    clang libclang-rt-14-dev                          # sanitizer build and the fuzzer
+    desktop-file-utils appstream                      # packaging checks
+    lintian devscripts man-db                         # Debian's own checks: lintian, hardening-check, man
+    python3-gi gir1.2-gtk-3.0                         # the icon theme lookup in the package check
+    xvfb xauth x11-utils                              # the installed program in a real X window
+    openbox icewm xdotool wmctrl xclip imagemagick    # the real-desktop tiers: window managers, driving, screenshots
+    gdb                                               # the stacks of a program that hangs in a tier
+    weston                                            # the Wayland tier: a compositor nested in Xvfb
+    dbus at-spi2-core gir1.2-atspi-2.0 orca           # the accessibility tier: the AT-SPI bus and a screen reader
+    chromium firefox-esr webkit2gtk-driver            # the web tests in Chromium, Firefox and WebKit (MiniBrowser)
+    diffoscope-minimal locales                        # the release check: where two builds differ; the rebuild's locale
+  )
+  # The browser tests' driver comes from the npm registry (npm ci); Node.js may come from
+  # elsewhere than Debian, with its own npm.
+  command -v npm >/dev/null || packages+=(npm)
+fi
 # The 32-bit Windows programs' tests: where the kernel runs 32-bit code, under Debian's own
 # 32-bit Wine, which needs dpkg to take i386 packages (said when it is added); elsewhere in a
 # 32-bit x86 machine that the test command makes from Debian's packages (cmake/x86-machine/).
-. "$(dirname "${BASH_SOURCE[0]}")/../cmake/x86-machine/common.sh"
 add_i386=no
-if runs_32_bit_code; then
-  dpkg --print-foreign-architectures | grep -qx i386 || add_i386=yes
-  packages+=(wine32:i386)
-else
-  packages+=(qemu-system-x86 mmdebstrap cpio socat e2fsprogs binutils)
+if [ "$purpose" = test ]; then
+  . "$(dirname "${BASH_SOURCE[0]}")/../cmake/x86-machine/common.sh"
+  if runs_32_bit_code; then
+    dpkg --print-foreign-architectures | grep -qx i386 || add_i386=yes
+    packages+=(wine32:i386)
+  else
+    packages+=(qemu-system-x86 mmdebstrap cpio socat e2fsprogs binutils)
+  fi
 fi
 
 missing=()
@@ -56,4 +83,4 @@ if [ "$add_i386" = yes ]; then
 fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q "${missing[@]}"
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

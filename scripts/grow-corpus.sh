@@ -7,8 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 bash scripts/deps.sh
-cmake -S . -B build-sanitize -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER=clang++ \
-      -DKVOTLA_SANITIZE=ON -DKVOTLA_FUZZ=ON -DKVOTLA_BENCH=OFF >/dev/null
+cmake --preset sanitize -Wno-dev >/dev/null
 cmake --build build-sanitize --target fraction_fuzzer
 found=$(mktemp -d)
 trap 'rm -rf "$found"' EXIT

@@ -27,7 +27,7 @@ if [ -n "$(git status --porcelain)" ]; then
   fail "the checkout has changes that are not committed (above): a release is of a commit; commit or stash them first"
 fi
 
-bash scripts/deps.sh
+bash scripts/deps.sh release
 
 # What the caller's session would otherwise leave in the files.
 umask 022

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-cmake -S . -B build -G Ninja -Wno-dev >/dev/null
+cmake --preset default -Wno-dev >/dev/null
 cmake --build build --target kvotla_screenshot
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 build/ui/kvotla_screenshot docs/screenshot.png
 echo "wrote docs/screenshot.png"

@@ -10,36 +10,52 @@
 #   4. build-web/       the page (Emscripten): its tests in Chromium, Firefox and WebKit;
 #   5. the release (scripts/check_release.sh): every download made twice, under different
 #                       conditions, and compared byte for byte.
-# Installs what the machine lacks first.
+# Each tree is built from its preset (CMakePresets.json: default, sanitize, windows-x64,
+# windows-x86, web). Installs what the machine lacks first.
 #
-#   bash scripts/test.sh [--repeat N [--only TREE]] [ctest arguments...]
+#   bash scripts/test.sh [--only TREE] [--no-release] [--repeat N] [ctest arguments...]
+#
+# With no options it runs everything, as CI does. For a quicker loop of one's own:
+#   --only TREE   builds that tree alone and runs its tests (build-windows-x86, say); no release
+#   --no-release  every tree, without the release check
+#   --repeat N    builds the trees (all, or the --only one), then runs the tests that talk to
+#                 outside programs (label "outside": the real-desktop tiers, the browsers, the
+#                 screen readers, Wine) N times in a row, each run in a new home; it says which
+#                 runs failed and what they saw, and fails if any did
+# Extra arguments go to every ctest run (-R NAME runs the tests whose names match).
 #
 # The tests run with a home of their own, made new for each run and removed after it: no
 # browser profile, shader or font cache, screen reader settings or Wine prefix is kept from an
 # earlier run, so every run meets the outside programs as a new machine does. (The builds keep
 # the user's home: Emscripten's and npm's caches are there.)
-# --repeat N builds everything, then runs the tests that talk to outside programs (label
-# "outside": the real-desktop tiers, the browsers, the screen readers, Wine) N times in a
-# row, each run in a new home; it says which runs failed and what they saw, and fails if any
-# did; --only TREE (build-windows-x86, say) repeats one tree's tests alone. Extra arguments go
-# to every ctest run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage="usage: bash scripts/test.sh [--repeat N [--only TREE]] [ctest arguments...]"
+usage="usage: bash scripts/test.sh [--only TREE] [--no-release] [--repeat N] [ctest arguments...]"
 trees=(build build-sanitize build-windows-x64 build-windows-x86 build-web)
 repeat=0
-repeated=("${trees[@]}")
-if [ "${1:-}" = --repeat ]; then
-  [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 2; }
-  repeat=$2
-  shift 2
-  if [ "${1:-}" = --only ]; then
-    [[ " ${trees[*]} " == *" ${2:-none} "* ]] || { echo "$usage; TREE is one of: ${trees[*]}" >&2; exit 2; }
-    repeated=("$2")
-    shift 2
-  fi
-fi
+selected=("${trees[@]}")
+release=yes
+while [ $# -gt 0 ]; do
+  case $1 in
+    --repeat)
+      [[ "${2:-}" =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 2; }
+      repeat=$2
+      shift 2 ;;
+    --only)
+      [[ " ${trees[*]} " == *" ${2:-none} "* ]] || { echo "$usage; TREE is one of: ${trees[*]}" >&2; exit 2; }
+      selected=("$2")
+      release=no
+      shift 2 ;;
+    --no-release)
+      release=no
+      shift ;;
+    *) break ;;
+  esac
+done
+# --repeat runs the outside tests only; the release is not among them.
+[ "$repeat" -eq 0 ] || release=no
+selected() { [[ " ${selected[*]} " == *" $1 "* ]]; }
 
 bash scripts/deps.sh
 
@@ -106,17 +122,16 @@ run_tests() {
 }
 
 build_ordinary() {
-  cmake -S . -B build -G Ninja -Wno-dev >/dev/null
-  cmake --build build -j "$jobs"
+  cmake --preset default -Wno-dev >/dev/null
+  cmake --build --preset default -j "$jobs"
 }
 build_sanitizer() {
-  cmake -S . -B build-sanitize -G Ninja -Wno-dev -DCMAKE_CXX_COMPILER=clang++ \
-        -DKVOTLA_SANITIZE=ON -DKVOTLA_FUZZ=ON -DKVOTLA_BENCH=OFF >/dev/null
-  cmake --build build-sanitize -j "$jobs"
+  cmake --preset sanitize -Wno-dev >/dev/null
+  cmake --build --preset sanitize -j "$jobs"
 }
 build_windows() {
   cmake --preset "windows-$1" -Wno-dev >/dev/null
-  cmake --build "build-windows-$1" -j "$jobs"
+  cmake --build --preset "windows-$1" -j "$jobs"
   # Where 32-bit programs run emulated, the machine and its Wine's prefix template are made
   # before the tests, once (about five minutes the first time; a check of a few seconds after).
   if [ "$1" = x86 ] && ! runs_32_bit_code; then
@@ -125,35 +140,41 @@ build_windows() {
 }
 build_web() {
   cmake --preset web -Wno-dev >/dev/null
-  cmake --build build-web -j "$jobs"
+  cmake --build --preset web -j "$jobs"
 }
-# The Windows programs' formats, and the portable ZIP and the installer, for both architectures.
+# A Windows program's format, and the portable ZIP and the installer, for one architecture.
 check_windows_packages() {
-  local build_and_format build format version program
-  for build_and_format in "build-windows-x86 PE32" "build-windows-x64 PE32+"; do
-    read -r build format <<<"$build_and_format"
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-    bash packaging/check_windows_binary.sh "$build/ui/kvotla.exe" "$format" "$version"
-    for program in ui/tests/behaviour_tests.exe vcl/tests/layer_tests.exe fraction/tests/fraction_tests.exe fuzz/fraction_fuzz_replay.exe; do
-      bash packaging/check_windows_binary.sh "$build/$program" "$format"
-    done
-    (cd "$build" && cpack -B "$PWD/package" >/dev/null)
-    ls "$build"/package/kvotla-*.zip "$build"/package/kvotla-*.exe | sed 's/^/   made /'
+  local build=build-windows-$1 format=PE32+ version program
+  [ "$1" = x64 ] || format=PE32
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  bash packaging/check_windows_binary.sh "$build/ui/kvotla.exe" "$format" "$version"
+  for program in ui/tests/behaviour_tests.exe vcl/tests/layer_tests.exe fraction/tests/fraction_tests.exe fuzz/fraction_fuzz_replay.exe; do
+    bash packaging/check_windows_binary.sh "$build/$program" "$format"
   done
+  (cd "$build" && cpack -B "$PWD/package" >/dev/null)
+  ls "$build"/package/kvotla-*.zip "$build"/package/kvotla-*.exe | sed 's/^/   made /'
+}
+
+# Builds a tree from its preset (the Windows trees' packages checked too).
+build_tree() {
+  case $1 in
+    build) build_ordinary ;;
+    build-sanitize) build_sanitizer ;;
+    build-windows-*)
+      build_windows "${1#build-windows-}"
+      check_windows_packages "${1#build-windows-}" ;;
+    build-web) build_web ;;
+  esac
 }
 
 if [ "$repeat" -gt 0 ]; then
-  build_ordinary
-  build_sanitizer
-  build_windows x64
-  build_windows x86
-  build_web
+  for build in "${selected[@]}"; do build_tree "$build"; done
   failed_runs=()
   for run in $(seq "$repeat"); do
     new_tests_home
     echo "== run $run of $repeat, the tests that talk to outside programs, in a new home ($tests_home)"
     failed=()
-    for build in "${repeated[@]}"; do
+    for build in "${selected[@]}"; do
       log=$(mktemp)
       if ! run_tests "$build" -L outside "$@" 2>&1 | tee "$log"; then
         failed+=("$build: $(sed -n 's/^[[:space:]]*[0-9]* - \(.*\)$/\1/p' "$log" | tr '\n' ' ')")
@@ -176,27 +197,15 @@ if [ "$repeat" -gt 0 ]; then
 fi
 
 new_tests_home
-
-echo "== ordinary build"
-build_ordinary
-run_tests build "$@"
-
-echo "== sanitizer build"
-build_sanitizer
-run_tests build-sanitize "$@"
-
-echo "== Windows builds"
-build_windows x64
-run_tests build-windows-x64 "$@"
-build_windows x86
-run_tests build-windows-x86 "$@"
-check_windows_packages
-
-echo "== web build"
-build_web
-run_tests build-web "$@"
+for build in "${selected[@]}"; do
+  echo "== $build"
+  build_tree "$build"
+  run_tests "$build" "$@"
+done
 
 # Last, the release: made twice from the commit (HEAD, as committed), by two users at two
 # paths with another umask, locale and time zone, and compared byte for byte.
-echo "== release, made twice and compared"
-bash scripts/check_release.sh
+if [ "$release" = yes ]; then
+  echo "== release, made twice and compared"
+  bash scripts/check_release.sh
+fi
