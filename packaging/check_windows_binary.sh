@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a Windows program built here as a user on Windows needs it: the expected format
-# (PE32 for 32-bit x86, PE32+ for x64) and nothing to install: it imports only DLLs that
-# every Windows has.
+# (PE32 for 32-bit x86, PE32+ for x64), nothing to install (it imports only DLLs that every
+# Windows has), and the oldest Windows it runs on, Windows 7 SP1: its header says so, and every
+# function it imports is in windows/oldest_windows_imports.txt with a minimum no newer.
 # With a version, also that the program carries it in its version resource (what Windows
 # shows in the file's properties).
 #   check_windows_binary.sh PROGRAM.exe PE32|PE32+ [VERSION]
@@ -21,6 +22,28 @@ imports=$(objdump -p "$program" | awk '/DLL Name:/ {print tolower($3)}')
 [ -n "$imports" ] || fail "no imports could be read"
 others=$(grep -vE "$system" <<<"$imports" || true)
 [ -z "$others" ] || fail "imports DLLs that Windows does not carry: $others"
+# 6.1 is Windows 7: an older Windows refuses the program as not valid for it.
+header=$(objdump -p "$program")
+for field in MajorOSystemVersion:6 MinorOSystemVersion:1 MajorSubsystemVersion:6 MinorSubsystemVersion:1; do
+  grep -qE "^${field%:*}[[:space:]]+${field#*:}\$" <<<"$header" ||
+    fail "its header does not ask for Windows 7 (6.1): $(grep -E 'OSystemVersion|SubsystemVersion' <<<"$header" | tr -s '\t\n' '  ')"
+done
+list=$(dirname "$0")/windows/oldest_windows_imports.txt
+newer=$(awk -v list="$list" '
+  BEGIN {
+    while ((getline line < list) > 0) {
+      if (line ~ /^#/ || line ~ /^[[:space:]]*$/) continue
+      split(line, field)
+      minimum[field[1] " " field[2]] = field[3]
+    }
+  }
+  /DLL Name:/ { dll = tolower($3); next }
+  dll != "" && /^\t[0-9a-f]+\t/ {
+    name = dll " " $3
+    if (!(name in minimum)) print name " (not in " list ")"
+    else if (minimum[name] !~ /^(2000|xp|vista|7)$/) print name " (Windows " minimum[name] ")"
+  }' <<<"$header")
+[ -z "$newer" ] || fail "imports what Windows 7 may not have: $(tr '\n' ';' <<<"$newer")"
 if [ -n "$version" ]; then
   strings -el "$program" | grep -qx "$version" || fail "no version $version in its version resource"
 fi

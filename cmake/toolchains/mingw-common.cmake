@@ -13,3 +13,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# The oldest Windows the programs run on, Windows 7 SP1 (version 6.1), as their PE header's
+# minimum: an older Windows refuses them as "not a valid application" rather than failing on a
+# missing import. Every function they import exists there: packaging/windows/oldest_windows_imports.txt.
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT
+       " -Wl,--major-os-version,6,--minor-os-version,1,--major-subsystem-version,6,--minor-subsystem-version,1")

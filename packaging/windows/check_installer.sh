@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installer as a Windows user meets it, under Wine on a private X server with openbox:
-# a silent install for the current user (no administrator), the installed program started
+# refused on a Windows older than 7 SP1 (Wine told to be Vista), then, on Windows 7 SP1 (the
+# oldest supported), a silent install for the current user (no administrator), the installed program started
 # from where the Start menu entry points and closed as a user closes it, and a silent
 # uninstall that leaves nothing behind.
 #   check_installer.sh WINE BUILD_DIR
@@ -23,6 +24,20 @@ program_dir="$user_dir/Local/Programs/Kvotla"
 shortcut="$user_dir/Roaming/Microsoft/Windows/Start Menu/Programs/Kvotla.lnk"
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Kvotla'
 rm -rf "$program_dir" "$shortcut" # what an interrupted run may have left
+
+# The Windows that Wine reports to the installer alone, as winecfg sets it for one program: the
+# installer asks the system itself, and nothing else in the prefix is told another version.
+wine_version() {
+  "$wine" reg add "HKCU\\Software\\Wine\\AppDefaults\\$(basename "$installer")" /v Version /d "$1" /f >/dev/null 2>&1 ||
+    fail "could not make Wine report $1 to the installer"
+}
+wine_version vista
+"$wine" "$installer" /S
+status=$?
+[ $status -ne 0 ] || fail "the installer did not refuse Windows Vista (status 0)"
+[ ! -e "$program_dir" ] || fail "refused on Windows Vista, it still installed into $program_dir"
+echo "   refused on Windows Vista (status $status), nothing installed"
+wine_version win7
 
 "$wine" "$installer" /S || fail "the silent install failed with status $?"
 [ -f "$program_dir/kvotla.exe" ] || fail "no kvotla.exe in $program_dir"

@@ -40,14 +40,14 @@ std::map<HWND, Names>& Named()
 
 // COM, the accessibility library and BSTRs, loaded when a screen reader first asks.
 struct Com {
-    HRESULT(WINAPI* initialize)(void*, DWORD) = NewerWindowsFunction<decltype(initialize)>(L"ole32.dll", "CoInitializeEx");
+    HRESULT(WINAPI* initialize)(void*, DWORD) = SystemFunction<decltype(initialize)>(L"ole32.dll", "CoInitializeEx");
     HRESULT(WINAPI* create)(REFCLSID, IUnknown*, DWORD, REFIID, void**) =
-        NewerWindowsFunction<decltype(create)>(L"ole32.dll", "CoCreateInstance");
+        SystemFunction<decltype(create)>(L"ole32.dll", "CoCreateInstance");
     HRESULT(WINAPI* standardObject)(HWND, LONG, REFIID, void**) =
-        NewerWindowsFunction<decltype(standardObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
-    LRESULT(WINAPI* result)(REFIID, WPARAM, IUnknown*) = NewerWindowsFunction<decltype(result)>(L"oleacc.dll", "LresultFromObject");
-    BSTR(WINAPI* allocString)(const OLECHAR*) = NewerWindowsFunction<decltype(allocString)>(L"oleaut32.dll", "SysAllocString");
-    void(WINAPI* freeString)(BSTR) = NewerWindowsFunction<decltype(freeString)>(L"oleaut32.dll", "SysFreeString");
+        SystemFunction<decltype(standardObject)>(L"oleacc.dll", "CreateStdAccessibleObject");
+    LRESULT(WINAPI* result)(REFIID, WPARAM, IUnknown*) = SystemFunction<decltype(result)>(L"oleacc.dll", "LresultFromObject");
+    BSTR(WINAPI* allocString)(const OLECHAR*) = SystemFunction<decltype(allocString)>(L"oleaut32.dll", "SysAllocString");
+    void(WINAPI* freeString)(BSTR) = SystemFunction<decltype(freeString)>(L"oleaut32.dll", "SysFreeString");
     IAccPropServices* annotation = nullptr;
 
     Com()
@@ -255,8 +255,8 @@ void LiveRegion::Say(const std::wstring& text)
     using ListeningFunction = BOOL(WINAPI*)();
     using HostFunction = HRESULT(WINAPI*)(HWND, IUnknown**);
     using NotifyFunction = HRESULT(WINAPI*)(IUnknown*, int, int, BSTR, BSTR);
-    static const auto listening = NewerWindowsFunction<ListeningFunction>(L"uiautomationcore.dll", "UiaClientsAreListening");
-    static const auto host = NewerWindowsFunction<HostFunction>(L"uiautomationcore.dll", "UiaHostProviderFromHwnd");
+    static const auto listening = SystemFunction<ListeningFunction>(L"uiautomationcore.dll", "UiaClientsAreListening");
+    static const auto host = SystemFunction<HostFunction>(L"uiautomationcore.dll", "UiaHostProviderFromHwnd");
     static const auto notify = NewerWindowsFunction<NotifyFunction>(L"uiautomationcore.dll", "UiaRaiseNotificationEvent");
     if (listening == nullptr || host == nullptr || notify == nullptr || !listening()) return;
     Com& com = LoadedCom();
