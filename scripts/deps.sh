@@ -48,6 +48,7 @@ if [ "$purpose" = test ]; then
     weston                                            # the Wayland tier: a compositor nested in Xvfb
     dbus at-spi2-core gir1.2-atspi-2.0 orca           # the accessibility tier: the AT-SPI bus and a screen reader
     chromium firefox-esr webkit2gtk-driver            # the web tests in Chromium, Firefox and WebKit (MiniBrowser)
+    x11-xserver-utils                                 # xset: WebKit's tests switch the X server's key repeat off
     diffoscope-minimal locales                        # the release check: where two builds differ; the rebuild's locale
   )
   # The browser tests' driver comes from the npm registry (npm ci); Node.js may come from

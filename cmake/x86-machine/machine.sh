@@ -6,7 +6,8 @@
 #       ends with its status: in the caller's folder, with the caller's environment and user,
 #       its output passed back as it comes. The host's folders are there at the same paths
 #       (all but the system's own: /usr, /etc, /var, ...). With DISPLAY set to a local X display
-#       (:N, N below 64), its windows go there, beside the caller's own programs.
+#       (:N), its windows go there, beside the caller's own programs; that display is the only
+#       one of the host's that the command reaches, for as long as it runs.
 #       Starts the machine (and makes it, the first time) if it is not running.
 #   machine.sh make
 #       makes the machine (make.sh) and the caller's Wine prefix template (below) where they
@@ -30,7 +31,9 @@ instance=${KVOTLA_X86_INSTANCE:-}
 [[ $instance =~ ^[A-Za-z0-9_-]*$ ]] || { echo "KVOTLA_X86_INSTANCE is a name of letters, digits, '_' and '-': not '$instance'" >&2; exit 2; }
 run=$machine_dir/run${instance:+-$instance}
 idle_seconds=300
-forwarded_displays=64
+# How many commands with a display can run in one machine at a time: each has a slot, a port
+# of the guest's 10.0.2.100 that reaches its caller's display alone while it runs.
+display_slots=16
 
 usage() { sed -n '2,25s/^# \{0,1\}//p' "$0" >&2; exit 2; }
 
@@ -103,10 +106,13 @@ start_machine() {
     qemu+=(-virtfs "local,path=/$share,mount_tag=$share,security_model=none,multidevs=remap")
     names+=("$share")
   done
-  # Each local X display a forwarded port: the guest's 10.0.2.100:N is the host's :N, reached
-  # through its socket (QEMU starts socat for each connection). Nothing else gets out.
-  for display in $(seq 0 $((forwarded_displays - 1))); do
-    forwards+=",guestfwd=tcp:10.0.2.100:$((6000 + display))-cmd:socat STDIO UNIX-CONNECT:/tmp/.X11-unix/X$display"
+  # Each display slot a forwarded port: the guest's 10.0.2.100:K reaches what the host's
+  # $run/displays/K names (the socket of the display of the command that holds slot K), through
+  # socat, which QEMU starts for each connection; a slot that no command holds reaches nothing.
+  # Nothing else gets out.
+  mkdir -p "$run/displays"
+  for display in $(seq 0 $((display_slots - 1))); do
+    forwards+=",guestfwd=tcp:10.0.2.100:$((6000 + display))-cmd:socat STDIO UNIX-CONNECT:$run/displays/$display"
   done
   qemu+=(-virtfs "local,path=$run,mount_tag=kvotla-run,security_model=none")
   qemu+=(-netdev "user,id=net,restrict=on$forwards" -device virtio-net-pci,netdev=net)
@@ -152,10 +158,40 @@ take_back() {
   mv "$1" "$gone" 2>/dev/null && rm -rf "$gone"
 }
 
+# Gives the job a free display slot, the socket of its display behind it, and prints the slot.
+# A slot is taken by making its claim folder (which only one can), and is free again once its
+# job has left the jobs folder, or once the caller that took it has ended without giving it back.
+take_display_slot() {
+  local job=$1 socket=$2 slot claim owner
+  for slot in $(seq 0 $((display_slots - 1))); do
+    claim=$run/displays/$slot.claim
+    if ! mkdir "$claim" 2>/dev/null; then
+      owner=$(cat "$claim/owner" 2>/dev/null) || continue
+      kill -0 "$owner" 2>/dev/null && continue
+      rm -rf "$claim" "$run/displays/$slot"
+      mkdir "$claim" 2>/dev/null || continue
+    fi
+    echo "$$" >"$claim/owner"
+    ln -sfn "$socket" "$run/displays/$slot"
+    echo "$slot" >"$job/display-slot"
+    echo "$slot"
+    return 0
+  done
+  echo "the 32-bit machine has no display slot free: $display_slots commands with a display run in it already" >&2
+  return 1
+}
+
+give_back_display_slot() {
+  local slot
+  slot=$(cat "$1/display-slot" 2>/dev/null) || return 0
+  rm -f "$run/displays/$slot"
+  rm -rf "$run/displays/$slot.claim"
+}
+
 # Hands the command to the machine as a job folder; prints the folder once the machine is sure
 # to run it, or nothing when it was retiring meanwhile (then it has been taken back).
 hand_over() {
-  local job display name value
+  local job display name value slot
   job=$(mktemp -d "$run/jobs/.new.XXXXXX")
   printf '%s\0' "$@" >"$job/argv"
   pwd >"$job/cwd"
@@ -169,10 +205,11 @@ hand_over() {
       DISPLAY)
         display=${value#:}
         display=${display%%.*}
-        if [[ $value =~ ^:[0-9]+(\.[0-9]+)?$ ]] && [ "$display" -lt $forwarded_displays ]; then
-          entry="DISPLAY=10.0.2.100:${value#:}"
+        if [[ $value =~ ^:[0-9]+(\.[0-9]+)?$ ]] && [ -S "/tmp/.X11-unix/X$display" ]; then
+          slot=$(take_display_slot "$job" "/tmp/.X11-unix/X$display") || { rm -rf "$job"; exit 125; }
+          entry="DISPLAY=10.0.2.100:$slot${value#:$display}"
         else
-          echo "the 32-bit machine reaches local X displays :0 to :$((forwarded_displays - 1)), not '$value'" >&2
+          echo "the 32-bit machine reaches a local X display (:N, with its socket in /tmp/.X11-unix), not '$value'" >&2
           rm -rf "$job"
           exit 125
         fi ;;
@@ -184,6 +221,7 @@ hand_over() {
   if [ -e "$run/ready" ]; then
     echo "$name"
   else
+    give_back_display_slot "$name"
     take_back "$name"
   fi
 }
@@ -197,7 +235,7 @@ run_command() {
     # Retiring: it ends, and another starts.
     [ -n "$job" ] || { while qemu_alive && [ ! -e "$run/ready" ]; do sleep 0.1; done; }
   done
-  trap ': >"$job/cancel"; for _ in $(seq 100); do [ -e "$job/status" ] && break; sleep 0.1; done; take_back "$job"; exit 143' INT TERM
+  trap ': >"$job/cancel"; for _ in $(seq 100); do [ -e "$job/status" ] && break; sleep 0.1; done; give_back_display_slot "$job"; take_back "$job"; exit 143' INT TERM
   # Its output as it comes: each tail reads to the end once the waiter has ended.
   ( until [ -e "$job/status" ] || ! qemu_alive; do nap 0.05; done ) &
   local waiter=$!
@@ -214,6 +252,7 @@ run_command() {
     console_tail
     status=125
   fi
+  give_back_display_slot "$job"
   take_back "$job"
   exit "$status"
 }
