@@ -19,7 +19,7 @@ stop() {
 trap stop EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-# An X server of the host's, on a display of its choosing; prints its number.
+# An X server of the host's, on a display of its choosing: its number in $started.
 start_xvfb() {
   local file
   file=$(mktemp)
@@ -28,13 +28,15 @@ start_xvfb() {
   servers+=($!)
   for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
   [ -s "$file" ] || fail "Xvfb did not start"
-  cat "$file"
+  started=$(cat "$file")
 }
-first=$(start_xvfb) || exit 1
-second=$(start_xvfb) || exit 1
+start_xvfb
+first=$started
+start_xvfb
+second=$started
 
 # In the machine: for each forwarded port, the first byte of the answer to an X connection
-# set-up (1: the server took it), or "none".
+# set-up (an X server says 1, took it; 0, refused; 2, wants more), or "none".
 probe='
 for port in $(seq 6000 6015); do
   answer=none
@@ -52,8 +54,8 @@ for display in "$first" "$second"; do
   answers=$(DISPLAY=:$display bash "$here/machine.sh" run bash -c "$probe") || fail "the machine could not run the probe: $answers"
   own=$(sed -n 's/^own \([0-9]*\).*/\1/p' <<<"$answers")
   [ -n "$own" ] || fail "the command in the machine had no display: $answers"
-  answered=$(awk '$1 != "own" && $2 != "none" {print $1 ":" $2}' <<<"$answers" | tr '\n' ' ')
+  answered=$(awk '$1 != "own" && $2 ~ /^[012]$/ {print $1 ":" $2}' <<<"$answers" | tr '\n' ' ')
   [ "$answered" = "$own:1 " ] ||
     fail "with DISPLAY=:$display (port $own in the machine) the X servers that answered were [$answered], where only port $own should (the host runs :$first and :$second)"
-  echo "   DISPLAY=:$display: its own port $own answered, no other of the $(grep -c ' ' <<<"$answers") ports reached an X server"
+  echo "   DISPLAY=:$display: its own port $own answered, no other of the $(grep -c '^[0-9]' <<<"$answers") ports reached an X server"
 done

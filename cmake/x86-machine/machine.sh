@@ -112,7 +112,7 @@ start_machine() {
   # Nothing else gets out.
   mkdir -p "$run/displays"
   for display in $(seq 0 $((display_slots - 1))); do
-    forwards+=",guestfwd=tcp:10.0.2.100:$((6000 + display))-cmd:socat STDIO UNIX-CONNECT:$run/displays/$display"
+    forwards+=",guestfwd=tcp:10.0.2.100:$((6000 + display))-cmd:socat -lf /dev/null STDIO UNIX-CONNECT:$run/displays/$display"
   done
   qemu+=(-virtfs "local,path=$run,mount_tag=kvotla-run,security_model=none")
   qemu+=(-netdev "user,id=net,restrict=on$forwards" -device virtio-net-pci,netdev=net)
