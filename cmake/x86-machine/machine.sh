@@ -16,7 +16,8 @@
 #       starts the machine, or says whether it runs. It ends by itself after 5 minutes with
 #       nothing to run.
 #   machine.sh stop
-#       ends every machine that runs from machine_dir, and waits until they have ended
+#       ends every machine that runs from machine_dir (with KVOTLA_X86_INSTANCE set, only that
+#       one), and waits until they have ended
 #   machine.sh template
 #       prints the folder of the caller's Wine prefix template, made once: a prefix that the
 #       machine's Wine made with `wineboot --init`, to copy where a new prefix is wanted (Wine
@@ -269,11 +270,15 @@ prefix_template() {
     if [ "$(cat "$template.recipe" 2>/dev/null)" != "$(cat "$machine_dir/recipe")" ] || [ ! -f "$template/system.reg" ]; then
       echo "Making the 32-bit Wine's prefix template in $template (a few minutes, once)." >&2
       rm -rf "$template" "$template.new" "$template.recipe"
-      # Made is what wineboot leaves once its server has ended: its status says less.
+      # Made is what wineboot leaves once its server has ended: its status says less. But a
+      # machine that ended meanwhile (125) leaves a prefix cut short, with files of no bytes in
+      # it, that would pass for made.
       (export WINEPREFIX=$template.new WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
        unset DISPLAY
        bash "$0" run /usr/lib/wine/wine wineboot --init >"$machine_dir/prefixes/wineboot.log" 2>&1
-       bash "$0" run /usr/lib/wine/wineserver -w)
+       [ $? -ne 125 ] || exit 125
+       bash "$0" run /usr/lib/wine/wineserver -w 2>>"$machine_dir/prefixes/wineboot.log"
+       [ $? -ne 125 ] || exit 125) &&
       [ -f "$template.new/system.reg" ] && [ -d "$template.new/drive_c/windows/system32" ] ||
         { echo "the 32-bit Wine could not make a prefix: $(tail -3 "$machine_dir/prefixes/wineboot.log")" >&2; exit 125; }
       mv "$template.new" "$template"
@@ -292,7 +297,9 @@ case ${1:-} in
   start) start_machine ;;
   stop)
     [ -d "$machine_dir" ] || exit 0
-    for run in "$machine_dir"/run "$machine_dir"/run-*; do
+    runs=("$machine_dir"/run "$machine_dir"/run-*)
+    [ -z "$instance" ] || runs=("$run")
+    for run in "${runs[@]}"; do
       [ -d "$run" ] || continue
       (flock 9 && stop_machine) 9>"$run.lock"
     done ;;
