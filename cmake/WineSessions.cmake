@@ -1,5 +1,5 @@
 # The Windows tests that show windows, each in a Wine session of its own: an X server and a
-# window manager (ui/tests/windows/wine_session.sh, packaging/windows/check_installer.sh). A
+# window manager (testing/wine/wine_session.sh, packaging/windows/check_installer.sh). A
 # session ends its Wine server first, so the sessions keep a Wine prefix apart from the console
 # tests' (whose Wine the test command keeps running for them: they join it, not start one).
 #   kvotla_wine_session_tests(TEST...)

@@ -57,10 +57,10 @@ if [ "$purpose" = test ]; then
 fi
 # The 32-bit Windows programs' tests: where the kernel runs 32-bit code, under Debian's own
 # 32-bit Wine, which needs dpkg to take i386 packages (said when it is added); elsewhere in a
-# 32-bit x86 machine that the test command makes from Debian's packages (cmake/x86-machine/).
+# 32-bit x86 machine that the test command makes from Debian's packages (testing/x86-machine/).
 add_i386=no
 if [ "$purpose" = test ]; then
-  . "$(dirname "${BASH_SOURCE[0]}")/../cmake/x86-machine/common.sh"
+  . "$(dirname "${BASH_SOURCE[0]}")/../testing/x86-machine/common.sh"
   if runs_32_bit_code; then
     dpkg --print-foreign-architectures | grep -qx i386 || add_i386=yes
     packages+=(wine32:i386)

@@ -6,7 +6,7 @@
 #   3. build-windows-x64/, build-windows-x86/  the Windows programs (MinGW-w64), their tests under
 #                       Wine: the 32-bit ones under Debian's 32-bit Wine where the kernel runs
 #                       32-bit code, elsewhere in a 32-bit x86 machine under QEMU's system
-#                       emulator (cmake/x86-machine/, made once and kept in the user's cache);
+#                       emulator (testing/x86-machine/, made once and kept in the user's cache);
 #   4. build-web/       the page (Emscripten): its tests in Chromium, Firefox and WebKit;
 #   5. the release (scripts/check_release.sh): every download made twice, under different
 #                       conditions, and compared byte for byte.
@@ -68,8 +68,8 @@ export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_afte
 jobs=$(nproc)
 
 # The 32-bit machine is kept in the user's cache, not in the tests' home.
-. cmake/x86-machine/common.sh
-. cmake/toolchains/wine_prefix.sh
+. testing/x86-machine/common.sh
+. testing/wine/wine_prefix.sh
 export KVOTLA_X86_MACHINE=$machine_dir
 windows_architectures=(x64 x86)
 wine_of() { # the Wine that runs an architecture's programs, as its build tree has it (none before it is made)
@@ -98,7 +98,7 @@ remove_tests_home() {
       WINEPREFIX=$prefix "$wineserver" -w 2>/dev/null || true
     done
   done
-  bash cmake/x86-machine/machine.sh stop
+  bash testing/x86-machine/machine.sh stop
   rm -rf "$tests_home"
   tests_home=""
 }
@@ -115,7 +115,7 @@ run_tests() {
     build-windows-*)
       cleared+=(-u DISPLAY -u WAYLAND_DISPLAY)
       given+=(WINEPREFIX="$tests_home/wine-${build#build-windows-}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=")
-      env "${cleared[@]}" "${given[@]}" bash -c '. cmake/toolchains/wine_prefix.sh && start_wine_server "$1"' _ \
+      env "${cleared[@]}" "${given[@]}" bash -c '. testing/wine/wine_prefix.sh && start_wine_server "$1"' _ \
           "$(wine_of "${build#build-windows-}")" ;;
   esac
   env "${cleared[@]}" "${given[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
@@ -135,7 +135,7 @@ build_windows() {
   # Where 32-bit programs run emulated, the machine and its Wine's prefix template are made
   # before the tests, once (about five minutes the first time; a check of a few seconds after).
   if [ "$1" = x86 ] && ! runs_32_bit_code; then
-    bash cmake/x86-machine/machine.sh make
+    bash testing/x86-machine/machine.sh make
   fi
 }
 build_web() {

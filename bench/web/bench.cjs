@@ -30,8 +30,8 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { serve } = require(path.join(__dirname, '../../vcl/web/tests/serve.cjs'));
-const { launch } = require(path.join(__dirname, '../../vcl/web/tests/browsers.cjs'));
+const { serve } = require(path.join(__dirname, '../../testing/browsers/serve.cjs'));
+const { launch } = require(path.join(__dirname, '../../testing/browsers/browsers.cjs'));
 
 const median = values => { const s = values.filter(v => typeof v === 'number').sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : null; };
 const ms = value => (value === null ? '   n/a' : value.toFixed(1).padStart(6));

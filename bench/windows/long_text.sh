@@ -7,7 +7,7 @@ build=$(cd "${1:-build-windows-x64}" && pwd)
 wine=$(sed -n "s/^KVOTLA_WINE:FILEPATH=//p" "$build/CMakeCache.txt")
 [ -n "$wine" ] || { echo "no Wine for $build: a 64-bit build is measured" >&2; exit 2; }
 artifacts=$build/wine-artifacts/bench
-. "$(dirname "$0")/../../ui/tests/windows/wine_desktop.sh"
+. "$(dirname "$0")/../../testing/wine/wine_desktop.sh"
 start_x openbox
 for run in 1 2 3; do
   echo "-- run $run"

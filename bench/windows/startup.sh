@@ -14,7 +14,7 @@ runs=${2:-20}
 wine=$(sed -n "s/^KVOTLA_WINE:FILEPATH=//p" "$build/CMakeCache.txt")
 [ -n "$wine" ] || { echo "no Wine for $build: a 64-bit build is measured" >&2; exit 2; }
 artifacts=$build/wine-artifacts/bench
-. "$(dirname "$0")/../../ui/tests/windows/wine_desktop.sh"
+. "$(dirname "$0")/../../testing/wine/wine_desktop.sh"
 start_x openbox
 "$wine" wineboot -u >/dev/null 2>&1
 work=$(mktemp -d)

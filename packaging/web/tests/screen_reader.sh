@@ -11,7 +11,7 @@ site=$2
 artifacts=$3/$engine
 here=$(dirname "$0")
 desktop=$here/../../../ui/tests/desktop
-source "$desktop/session.sh"
+source "$here/../../../testing/desktop/session.sh"
 export LANG=C.UTF-8
 caption="ДЕЛИТЕЛЬ ДРОБЕЙ!"
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "FAILED: no D-Bus session: run me in dbus-run-session" >&2; exit 1; }

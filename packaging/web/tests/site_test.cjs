@@ -10,8 +10,8 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const crypto = require('node:crypto');
-const { serve } = require(path.join(__dirname, '../../../vcl/web/tests/serve.cjs'));
-const { launch } = require(path.join(__dirname, '../../../vcl/web/tests/browsers.cjs'));
+const { serve } = require(path.join(__dirname, '../../../testing/browsers/serve.cjs'));
+const { launch } = require(path.join(__dirname, '../../../testing/browsers/browsers.cjs'));
 
 const kNotUnderstood = 'Я воощето ни понял!!';
 const kDivisionByZero = 'Division by zero.';

@@ -7,7 +7,7 @@ program=$1
 artifacts=$2
 caption="ДЕЛИТЕЛЬ ДРОБЕЙ!"
 here=$(dirname "$0")
-source "$here/session.sh"
+source "$here/../../../testing/desktop/session.sh"
 export LANG=C.UTF-8
 # Qt asks the session whether assistive technology is on; a fresh session says no.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -9,7 +9,7 @@
 program=$1
 artifacts=$2
 caption="ДЕЛИТЕЛЬ ДРОБЕЙ!"
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../../../testing/desktop/session.sh"
 export LANG=C.UTF-8
 
 # Runs the program in the background; its stderr goes to $log.

@@ -10,7 +10,7 @@
 program=$1
 window_tests=$2
 artifacts=$3
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../../../testing/desktop/session.sh"
 export LANG=C.UTF-8
 
 runtime=$(mktemp -d)

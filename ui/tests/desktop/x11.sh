@@ -5,7 +5,7 @@
 program=$1
 artifacts=$2
 caption="ДЕЛИТЕЛЬ ДРОБЕЙ!"
-source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../../../testing/desktop/session.sh"
 export LANG=C.UTF-8
 
 # Frame extents as "left right top bottom".

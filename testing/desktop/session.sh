@@ -1,6 +1,7 @@
-# Shared by the real-desktop test tiers (sourced, not run): a private Xvfb with a real window
-# manager, and bounded waits on windows and processes. Every wait polls a window property
-# or a process with a deadline; none is a bare sleep.
+# Shared by the real-desktop test tiers, the Windows and the web tests (sourced, not run): a
+# private X server (xvfb.sh) with a real window manager, and bounded waits on windows and
+# processes. Every wait polls a window property or a process with a deadline; none is a bare
+# sleep.
 #   start_x WM            Xvfb on a free display, with WM (openbox, icewm or none)
 #   stop_x                ends the window manager and the server
 #   wait_window NAME [N]  prints the id of the first visible window whose name is NAME,
@@ -42,11 +43,7 @@ shot() {
 start_x() {
   local wm=$1 display_file
   display_file=$(mktemp)
-  # -noreset: by default the server resets whenever its last client leaves, and refuses whoever
-  # connects during the reset ("unable to open display"). A probe such as xprop, run while the
-  # window manager is still loading, was that last client; and a reset loses settings (xset).
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp -dpi 96 3>"$display_file" \
-    >>"$artifacts/xvfb.log" 2>&1 &
+  bash "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh" 3>"$display_file" >>"$artifacts/xvfb.log" 2>&1 &
   xserver_pid=$!
   for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
   [ -s "$display_file" ] || fail "Xvfb did not start: $(tail -3 "$artifacts/xvfb.log")"

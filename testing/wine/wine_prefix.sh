@@ -10,7 +10,7 @@
 #                           goes to WINEPREFIX.server.log): whoever reads that output through
 #                           a pipe would wait for the server's hour.
 #   wineserver_of WINE      the wineserver of that Wine: the one beside it (/usr/lib/wine/ for
-#                           Debian's wine64, cmake/x86-machine/ for the 32-bit Wine)
+#                           Debian's wine64, testing/x86-machine/ for the 32-bit Wine)
 # Tests start at once, and the first ones may find no prefix yet. The prefix is made once,
 # under a lock: two Wines making it together leave one of them looking for a server that the
 # other has moved. And no program starts while a new prefix's server is still settling: one

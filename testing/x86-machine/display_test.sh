@@ -24,7 +24,7 @@ start_xvfb() {
   local file
   file=$(mktemp)
   files+=("$file")
-  Xvfb -displayfd 3 -noreset -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  bash "$here/../desktop/xvfb.sh" 3>"$file" >/dev/null 2>&1 &
   servers+=($!)
   for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
   [ -s "$file" ] || fail "Xvfb did not start"

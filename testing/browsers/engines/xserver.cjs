@@ -15,10 +15,9 @@ async function startX() {
   const displayFd = fs.openSync(displayFile, 'w');
   let server;
   try {
-    // -noreset: by default the server resets whenever its last client leaves, refusing whoever
-    // connects meanwhile and forgetting what xset set; xset and the probes below are such clients.
-    server = spawnGroup('Xvfb', ['-displayfd', '3', '-noreset', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-dpi', '96'],
-                   { stdio: ['ignore', 'ignore', 'ignore', displayFd] });
+    // The tests' one way to start an X server (it kept xset's setting and the probes below).
+    server = spawnGroup('bash', [path.join(__dirname, '../../desktop/xvfb.sh'), '1280x1024'],
+                        { stdio: ['ignore', 'ignore', 'ignore', displayFd] });
   } finally {
     fs.closeSync(displayFd);
   }

@@ -18,12 +18,12 @@ fi
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
 unset WAYLAND_DISPLAY
-. "$(dirname "${BASH_SOURCE[0]}")/../../../cmake/toolchains/wine_prefix.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/wine_prefix.sh"
 # The 32-bit machine runs a program about ten times slower than a processor does: the waits
 # for its windows allow for it there.
 case $wine in
   */x86-machine/wine)
-    . "$(dirname "${BASH_SOURCE[0]}")/../../../cmake/x86-machine/common.sh"
+    . "$(dirname "${BASH_SOURCE[0]}")/../x86-machine/common.sh"
     KVOTLA_TEST_TIME_SCALE=$(time_scale_32_bit)
     export KVOTLA_TEST_TIME_SCALE ;;
 esac
