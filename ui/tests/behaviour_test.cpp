@@ -1,7 +1,7 @@
 // The main window's behaviour, written once against the layer's testing operations and run
-// on every backend: Qt (offscreen) on Linux, Win32 under Wine, the DOM in Chromium. Keys and
-// pastes go through each platform's own events, and every message box is read and closed as
-// it appears.
+// on every backend: Qt (offscreen) on Linux, Win32 under Wine, the DOM in Chromium, Firefox
+// and WebKit. Keys and pastes go through each platform's own events, and every message box is
+// read and closed as it appears.
 #include "ui/Unit1.h"
 #include "vcl/testing.h"
 #if defined(_WIN32)

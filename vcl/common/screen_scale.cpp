@@ -5,6 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+int Scaled(int pixels, double scale)
+{
+    return int(std::lround(pixels * scale));
+}
+
+int KeptWithin(int designed, int size, int areaStart, int areaEnd)
+{
+    return std::max(areaStart, std::min(designed, areaEnd - size));
+}
+
 double ScaleForResolution(int designPixelHeight, double logicalDpi)
 {
     if (designPixelHeight <= 0 || !(logicalDpi > 0)) return 1.0;

@@ -5,24 +5,19 @@
 #include "accessibility.h"
 #include "display.h"
 #include "peers.h"
+#include "screen_scale.h"
 #include "widgets.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cmath>
 
 namespace {
 
 QString FromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-int Scaled(int pixels, double scale)
-{
-    return int(std::lround(pixels * scale));
 }
 
 // The designed face is rarely installed on Linux; the others carry Cyrillic and keep roughly
@@ -61,10 +56,8 @@ QPoint OnScreen(QPoint position, QSize size)
     if (screen == nullptr) return position;
     const QRect available = screen->availableGeometry();
     const int frameWidth = 16, frameHeight = 48; // generous: borders and a title bar
-    const int right = available.right() + 1 - size.width() - frameWidth;
-    const int bottom = available.bottom() + 1 - size.height() - frameHeight;
-    return {std::max(available.left(), std::min(position.x(), right)),
-            std::max(available.top(), std::min(position.y(), bottom))};
+    return {KeptWithin(position.x(), size.width() + frameWidth, available.left(), available.right() + 1),
+            KeptWithin(position.y(), size.height() + frameHeight, available.top(), available.bottom() + 1)};
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "vcl/button.h"
 
-#include "handler_boundary.h"
 #include "peers.h"
 
 #include <commctrl.h>
@@ -57,11 +56,7 @@ LRESULT CALLBACK ButtonKeys(HWND button, UINT message, WPARAM wParam, LPARAM lPa
 
 TButton::TButton(std::string name, std::unique_ptr<ControlPeer> peer) : TControl(std::move(name), std::move(peer))
 {
-    Peer().clicked = [this] {
-        if (OnClick) InvokeHandler([this] { OnClick(this); });
-    };
-    Peer().keyDown = [this](uint16_t& key, TShiftState shift) {
-        if (OnKeyDown) InvokeHandler([&] { OnKeyDown(this, key, shift); });
-    };
+    Peer().clicked = [this] { Pressed(); };
+    Peer().keyDown = [this](uint16_t& key, TShiftState shift) { KeyPressed(key, shift); };
     SetWindowSubclass(Peer().window, ButtonKeys, 0, 0);
 }

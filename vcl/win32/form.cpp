@@ -4,20 +4,15 @@
 
 #include "accessibility.h"
 #include "peers.h"
+#include "screen_scale.h"
 #include "text.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 const wchar_t kFormClass[] = L"KvotlaForm";
 const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-
-int Scaled(int pixels, double scale)
-{
-    return int(std::lround(pixels * scale));
-}
 
 FormPeer* FormOf(HWND window)
 {
@@ -207,8 +202,8 @@ TForm::TForm(const WindowDescription& description)
     // The designed place, moved just enough that the whole window is on the work area.
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const int left = std::max(int(work.left), std::min(description.Left, int(work.right) - int(size.cx)));
-    const int top = std::max(int(work.top), std::min(description.Top, int(work.bottom) - int(size.cy)));
+    const int left = KeptWithin(description.Left, int(size.cx), int(work.left), int(work.right));
+    const int top = KeptWithin(description.Top, int(size.cy), int(work.top), int(work.bottom));
     // Owned by the application's window, which is what the task bar shows.
     form.window = CreateWindowExW(0, kFormClass, Wide(description.Caption).c_str(), kFormStyle, left, top, size.cx,
                                   size.cy, ApplicationWindow(), nullptr, Instance(), &form);

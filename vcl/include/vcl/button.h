@@ -15,4 +15,10 @@ public:
 
     TNotifyEvent OnClick;
     TKeyEvent OnKeyDown;
+
+private:
+    // The backend calls these for a press and for each key press it reports, each inside the
+    // handler boundary.
+    void Pressed();
+    void KeyPressed(uint16_t& key, TShiftState shift);
 };

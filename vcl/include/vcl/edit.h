@@ -35,4 +35,13 @@ public:
     void SetText(const std::string& text);
 
     TNotifyEvent OnChange;
+
+private:
+    // The backend's: puts a text in the control that differs from the one it holds.
+    void PutText(const std::string& text);
+    // The backend calls it whenever its control reports an edit or a text set, before the
+    // report returns: runs OnChange unless the text is the one told last. The text is taken
+    // before the handler runs, so that changes the handler makes compare against it.
+    void TextReported();
+    std::string told_; // the backend starts it with the control's first text
 };
