@@ -11,7 +11,8 @@
 #   5. the release (scripts/check_release.sh): every download made twice, under different
 #                       conditions, and compared byte for byte.
 # Each tree is built from its preset (CMakePresets.json: default, sanitize, windows-x64,
-# windows-x86, web). Installs what the machine lacks first.
+# windows-x86, web). The 32-bit Windows tree is built first and its tests run beside all the
+# rest (emulated, they are the longest part). Installs what the machine lacks first.
 #
 #   bash scripts/test.sh [--only TREE] [--no-release] [--repeat N] [ctest arguments...]
 #
@@ -132,11 +133,11 @@ build_sanitizer() {
 build_windows() {
   cmake --preset "windows-$1" -Wno-dev >/dev/null
   cmake --build --preset "windows-$1" -j "$jobs"
-  # Where 32-bit programs run emulated, the machine and its Wine's prefix template are made
-  # before the tests, once (about five minutes the first time; a check of a few seconds after).
-  if [ "$1" = x86 ] && ! runs_32_bit_code; then
-    bash testing/x86-machine/machine.sh make
-  fi
+}
+# Where 32-bit programs run emulated, the machine and its Wine's prefix template are made before
+# the tests, once (a few minutes the first time; a check of a few seconds after).
+make_x86_machine() {
+  runs_32_bit_code || bash testing/x86-machine/machine.sh make
 }
 build_web() {
   cmake --preset web -Wno-dev >/dev/null
@@ -172,6 +173,7 @@ build_tree() {
 
 if [ "$repeat" -gt 0 ]; then
   for build in "${selected[@]}"; do build_tree "$build"; done
+  ! selected build-windows-x86 || make_x86_machine
   failed_runs=()
   for run in $(seq "$repeat"); do
     new_tests_home
@@ -200,15 +202,51 @@ if [ "$repeat" -gt 0 ]; then
 fi
 
 new_tests_home
+
+# The 32-bit tree first, and its tests beside everything after: where its programs run emulated
+# they are the longest part by far (the soak's 5,000 events take about 20 minutes), and each of
+# its machines is one emulated processor. Their output comes at the end, whole. Job control
+# makes them a process group of their own, so that a run that stops early ends all of them.
+beside_pid="" beside_log=""
+end_beside() {
+  [ -n "$beside_pid" ] || return 0
+  kill -TERM -- "-$beside_pid" 2>/dev/null
+  for _ in $(seq 100); do kill -0 -- "-$beside_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL -- "-$beside_pid" 2>/dev/null
+  wait "$beside_pid" 2>/dev/null
+  beside_pid=""
+}
+trap 'end_beside; remove_tests_home' EXIT
+if selected build-windows-x86 && [ ${#selected[@]} -gt 1 ]; then
+  echo "== build-windows-x86 (its tests run beside the other trees; their output at the end)"
+  build_tree build-windows-x86
+  beside_log=$(mktemp)
+  set -m
+  (make_x86_machine && run_tests build-windows-x86 "$@") >"$beside_log" 2>&1 &
+  beside_pid=$!
+  set +m
+fi
+
 for build in "${selected[@]}"; do
+  [ "$build" = build-windows-x86 ] && [ -n "$beside_pid" ] && continue
   echo "== $build"
   build_tree "$build"
+  [ "$build" = build-windows-x86 ] && make_x86_machine
   run_tests "$build" "$@"
 done
 
-# Last, the release: made twice from the commit (HEAD, as committed), by two users at two
-# paths with another umask, locale and time zone, and compared byte for byte.
+# The release: made twice from the commit (HEAD, as committed), by two users at two paths with
+# another umask, locale and time zone, and compared byte for byte.
 if [ "$release" = yes ]; then
   echo "== release, made twice and compared"
   bash scripts/check_release.sh
+fi
+
+if [ -n "$beside_pid" ]; then
+  echo "== build-windows-x86's tests"
+  if wait "$beside_pid"; then status=0; else status=$?; fi
+  beside_pid=""
+  cat "$beside_log"
+  rm -f "$beside_log"
+  [ "$status" -eq 0 ] || exit "$status"
 fi
