@@ -150,7 +150,16 @@ kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exit $status
 INNER
-xvfb-run -a -s "-noreset -screen 0 1024x768x24" env -u QT_QPA_PLATFORM LANG=C.UTF-8 bash "$work/x11.sh" "$program" "$caption" \
-  || fail "the window under X"
+# The tests' own X server (testing/desktop/xvfb.sh), ended and waited for before the check goes on.
+bash "$(dirname "$0")/../testing/desktop/xvfb.sh" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -3 "$work/xvfb.log")"
+x11_status=0
+DISPLAY=":$(cat "$work/display")" env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY LANG=C.UTF-8 bash "$work/x11.sh" "$program" "$caption" ||
+  x11_status=$?
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null || true
+[ "$x11_status" -eq 0 ] || fail "the window under X"
 
 echo "package checks passed"

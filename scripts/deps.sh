@@ -42,7 +42,7 @@ if [ "$purpose" = test ]; then
     desktop-file-utils appstream                      # packaging checks
     lintian devscripts man-db                         # Debian's own checks: lintian, hardening-check, man
     python3-gi gir1.2-gtk-3.0                         # the icon theme lookup in the package check
-    xvfb xauth x11-utils                              # the installed program in a real X window
+    xvfb x11-utils                                    # the installed program in a real X window
     openbox icewm xdotool wmctrl xclip imagemagick    # the real-desktop tiers: window managers, driving, screenshots
     gdb                                               # the stacks of a program that hangs in a tier
     weston                                            # the Wayland tier: a compositor nested in Xvfb
