@@ -57,6 +57,8 @@ done
 # --repeat runs the outside tests only; the release is not among them.
 [ "$repeat" -eq 0 ] || release=no
 selected() { [[ " ${selected[*]} " == *" $1 "* ]]; }
+# Minutes and seconds since the command started, for the lines that say what it does next.
+elapsed() { printf '%d:%02d' $((SECONDS / 60)) $((SECONDS % 60)); }
 
 bash scripts/deps.sh
 
@@ -218,7 +220,7 @@ end_beside() {
 }
 trap 'end_beside; remove_tests_home' EXIT
 if selected build-windows-x86 && [ ${#selected[@]} -gt 1 ]; then
-  echo "== build-windows-x86 (its tests run beside the other trees; their output at the end)"
+  echo "== build-windows-x86 (its tests run beside the other trees; their output at the end) at $(elapsed)"
   build_tree build-windows-x86
   beside_log=$(mktemp)
   set -m
@@ -229,7 +231,7 @@ fi
 
 for build in "${selected[@]}"; do
   [ "$build" = build-windows-x86 ] && [ -n "$beside_pid" ] && continue
-  echo "== $build"
+  echo "== $build at $(elapsed)"
   build_tree "$build"
   [ "$build" = build-windows-x86 ] && make_x86_machine
   run_tests "$build" "$@"
@@ -238,13 +240,14 @@ done
 # The release: made twice from the commit (HEAD, as committed), by two users at two paths with
 # another umask, locale and time zone, and compared byte for byte.
 if [ "$release" = yes ]; then
-  echo "== release, made twice and compared"
+  echo "== release, made twice and compared, at $(elapsed)"
   bash scripts/check_release.sh
 fi
 
 if [ -n "$beside_pid" ]; then
-  echo "== build-windows-x86's tests"
+  echo "== build-windows-x86's tests, waited for from $(elapsed)"
   if wait "$beside_pid"; then status=0; else status=$?; fi
+  echo "   they ended at $(elapsed)"
   beside_pid=""
   cat "$beside_log"
   rm -f "$beside_log"

@@ -56,7 +56,14 @@ wait_gone $pid
 echo "   the installed program opened its window and ended when it was closed"
 
 # The uninstaller copies itself away and returns at once; what it removes goes soon after.
-"$wine" "$program_dir/Uninstall.exe" /S || fail "the silent uninstall failed with status $?"
+# Status 2 from the uninstaller's first process: it could not copy itself into the temporary
+# folder or start that copy. Seen once, under load, and not again: what it left is kept.
+"$wine" "$program_dir/Uninstall.exe" /S
+status=$?
+if [ $status -ne 0 ]; then
+  ls -laR "$user_dir/Local/Temp" "$program_dir" >"$artifacts/uninstall-failed.txt" 2>&1
+  fail "the silent uninstall failed with status $status (the temporary folder and the program's: $artifacts/uninstall-failed.txt)"
+fi
 for _ in $(seq $((200 * time_scale))); do [ -e "$program_dir" ] || break; sleep 0.1; done
 [ ! -e "$program_dir" ] || fail "the uninstaller left $(ls "$program_dir")"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start menu entry"
