@@ -247,7 +247,7 @@ fi
 if [ -n "$beside_pid" ]; then
   echo "== build-windows-x86's tests, waited for from $(elapsed)"
   if wait "$beside_pid"; then status=0; else status=$?; fi
-  echo "   they ended at $(elapsed)"
+  echo "   they had ended by $(elapsed)"
   beside_pid=""
   cat "$beside_log"
   rm -f "$beside_log"
