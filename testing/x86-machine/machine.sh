@@ -169,7 +169,10 @@ take_display_slot() {
     if ! mkdir "$claim" 2>/dev/null; then
       owner=$(cat "$claim/owner" 2>/dev/null) || continue
       kill -0 "$owner" 2>/dev/null && continue
-      rm -rf "$claim" "$run/displays/$slot"
+      # A claim left by a caller that is gone: moved aside by one of those who find it (the
+      # link behind the slot is the next holder's to set).
+      mv "$claim" "$claim.stale.$$" 2>/dev/null || continue
+      rm -rf "$claim.stale.$$"
       mkdir "$claim" 2>/dev/null || continue
     fi
     echo "$$" >"$claim/owner"
