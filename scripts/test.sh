@@ -76,12 +76,14 @@ jobs=$(nproc)
 export KVOTLA_X86_MACHINE=$machine_dir
 windows_architectures=(x64 x86)
 wine_of() { # the Wine that runs an architecture's programs, as its build tree has it (none before it is made)
-  sed -n 's/^KVOTLA_WINE:FILEPATH=//p' "build-windows-$1/CMakeCache.txt" 2>/dev/null
+  [ -f "build-windows-$1/CMakeCache.txt" ] || return 0
+  sed -n 's/^KVOTLA_WINE:FILEPATH=//p' "build-windows-$1/CMakeCache.txt"
 }
 
 # The tests' home: new, with nothing in it. Wine keeps its Windows there too (a prefix for each
 # architecture), asks for no Mono or Gecko, and its servers (and the 32-bit machine, where one
-# runs) have ended before the home goes.
+# runs) have ended before the home goes. It runs as the EXIT trap, under set -e: nothing in it
+# may fail before the home is removed (a tree not built yet has no Wine; each home is gigabytes).
 tests_home=""
 new_tests_home() {
   remove_tests_home
@@ -101,7 +103,7 @@ remove_tests_home() {
       WINEPREFIX=$prefix "$wineserver" -w 2>/dev/null || true
     done
   done
-  bash testing/x86-machine/machine.sh stop
+  bash testing/x86-machine/machine.sh stop || true
   rm -rf "$tests_home"
   tests_home=""
 }
