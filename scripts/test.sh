@@ -11,8 +11,8 @@
 #   5. the release (scripts/check_release.sh): every download made twice, under different
 #                       conditions, and compared byte for byte.
 # Each tree is built from its preset (CMakePresets.json: default, sanitize, windows-x64,
-# windows-x86, web). The 32-bit Windows tree is built first and its tests run beside all the
-# rest (emulated, they are the longest part). Installs what the machine lacks first.
+# windows-x86, web). The 32-bit Windows tree's tests run beside the trees after the Linux ones
+# and the release (emulated, they are the longest part). Installs what the machine lacks first.
 #
 #   bash scripts/test.sh [--only TREE] [--no-release] [--repeat N] [ctest arguments...]
 #
@@ -207,10 +207,14 @@ fi
 
 new_tests_home
 
-# The 32-bit tree first, and its tests beside everything after: where its programs run emulated
-# they are the longest part by far (the soak's 5,000 events take about 20 minutes), and each of
-# its machines is one emulated processor. Their output comes at the end, whole. Job control
-# makes them a process group of their own, so that a run that stops early ends all of them.
+# The 32-bit Windows tree's tests run beside the trees after it and the release: where its
+# programs run emulated they are the longest part by far (the soak's 5,000 events take 15 to 20
+# minutes), and each of its machines is one emulated processor. They start once the Linux trees
+# are done, whose real-desktop tiers each run alone on a quiet machine (Qt 6.4's Wayland plugin
+# aborted once in its window's teardown with the 32-bit tests beside it on 2 cores), and at a
+# lower priority, so that what runs in the foreground keeps its pace. Their output comes at the
+# end, whole. Job control makes them a process group of their own, so that a run that stops
+# early ends all of them before the home goes.
 beside_pid="" beside_log=""
 end_beside() {
   [ -n "$beside_pid" ] || return 0
@@ -221,23 +225,34 @@ end_beside() {
   beside_pid=""
 }
 trap 'end_beside; remove_tests_home' EXIT
-if selected build-windows-x86 && [ ${#selected[@]} -gt 1 ]; then
-  echo "== build-windows-x86 (its tests run beside the other trees; their output at the end) at $(elapsed)"
+start_beside() {
+  echo "== build-windows-x86 at $(elapsed) (its tests run beside what follows; their output at the end)"
   build_tree build-windows-x86
   beside_log=$(mktemp)
   set -m
-  (make_x86_machine && run_tests build-windows-x86 "$@") >"$beside_log" 2>&1 &
+  (renice -n 10 -p "$BASHPID" >/dev/null && make_x86_machine && run_tests build-windows-x86 "$@") >"$beside_log" 2>&1 &
   beside_pid=$!
   set +m
-fi
+}
 
 for build in "${selected[@]}"; do
-  [ "$build" = build-windows-x86 ] && [ -n "$beside_pid" ] && continue
+  case $build in
+    build-windows-x86) [ ${#selected[@]} -gt 1 ] && continue ;;
+    build-windows-x64|build-web)
+      # The first tree after the Linux ones starts the 32-bit tests beside it.
+      if [ -z "$beside_log" ] && selected build-windows-x86 && [ ${#selected[@]} -gt 1 ]; then
+        start_beside "$@"
+      fi ;;
+  esac
   echo "== $build at $(elapsed)"
   build_tree "$build"
   [ "$build" = build-windows-x86 ] && make_x86_machine
   run_tests "$build" "$@"
 done
+# No tree after the Linux ones to start them beside: they start now.
+if [ -z "$beside_log" ] && selected build-windows-x86 && [ ${#selected[@]} -gt 1 ]; then
+  start_beside "$@"
+fi
 
 # The release: made twice from the commit (HEAD, as committed), by two users at two paths with
 # another umask, locale and time zone, and compared byte for byte.
