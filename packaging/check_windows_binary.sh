@@ -18,12 +18,13 @@ description=$(file -b "$program")
 # Windows' own DLLs (oleacc, for screen readers, since Windows 98), and the C runtime that
 # every Windows since XP carries.
 system='^(kernel32|user32|gdi32|comctl32|comdlg32|shell32|ole32|oleaut32|oleacc|advapi32|shlwapi|uxtheme|dwmapi|ws2_32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
-imports=$(objdump -p "$program" | awk '/DLL Name:/ {print tolower($3)}')
+# The PE header and import tables, read once.
+header=$(objdump -p "$program")
+imports=$(awk '/DLL Name:/ {print tolower($3)}' <<<"$header")
 [ -n "$imports" ] || fail "no imports could be read"
 others=$(grep -vE "$system" <<<"$imports" || true)
 [ -z "$others" ] || fail "imports DLLs that Windows does not carry: $others"
 # 6.1 is Windows 7: an older Windows refuses the program as not valid for it.
-header=$(objdump -p "$program")
 for field in MajorOSystemVersion:6 MinorOSystemVersion:1 MajorSubsystemVersion:6 MinorSubsystemVersion:1; do
   grep -qE "^${field%:*}[[:space:]]+${field#*:}\$" <<<"$header" ||
     fail "its header does not ask for Windows 7 (6.1): $(grep -E 'OSystemVersion|SubsystemVersion' <<<"$header" | tr -s '\t\n' '  ')"

@@ -107,7 +107,17 @@ remove_tests_home() {
   rm -rf "$tests_home"
   tests_home=""
 }
-trap remove_tests_home EXIT
+# The 32-bit tests that run beside the rest (below), ended with all they started.
+beside_pid="" beside_log=""
+end_beside() {
+  [ -n "$beside_pid" ] || return 0
+  kill -TERM -- "-$beside_pid" 2>/dev/null
+  for _ in $(seq 100); do kill -0 -- "-$beside_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL -- "-$beside_pid" 2>/dev/null
+  wait "$beside_pid" 2>/dev/null
+  beside_pid=""
+}
+trap 'end_beside; remove_tests_home' EXIT
 
 # ctest in one build tree, in the tests' home; the Windows tests under Wine, whose console
 # tests need no display (the window's tests and the installer's start an X server of their own)
@@ -215,16 +225,8 @@ new_tests_home
 # lower priority, so that what runs in the foreground keeps its pace. Their output comes at the
 # end, whole. Job control makes them a process group of their own, so that a run that stops
 # early ends all of them before the home goes.
-beside_pid="" beside_log=""
-end_beside() {
-  [ -n "$beside_pid" ] || return 0
-  kill -TERM -- "-$beside_pid" 2>/dev/null
-  for _ in $(seq 100); do kill -0 -- "-$beside_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL -- "-$beside_pid" 2>/dev/null
-  wait "$beside_pid" 2>/dev/null
-  beside_pid=""
-}
-trap 'end_beside; remove_tests_home' EXIT
+beside=no
+[ ${#selected[@]} -eq 1 ] || ! selected build-windows-x86 || beside=yes
 start_beside() {
   echo "== build-windows-x86 at $(elapsed) (its tests run beside what follows; their output at the end)"
   build_tree build-windows-x86
@@ -237,22 +239,16 @@ start_beside() {
 
 for build in "${selected[@]}"; do
   case $build in
-    build-windows-x86) [ ${#selected[@]} -gt 1 ] && continue ;;
-    build-windows-x64|build-web)
-      # The first tree after the Linux ones starts the 32-bit tests beside it.
-      if [ -z "$beside_log" ] && selected build-windows-x86 && [ ${#selected[@]} -gt 1 ]; then
-        start_beside "$@"
-      fi ;;
+    build|build-sanitize) ;;
+    build-windows-x86) [ "$beside" = yes ] && continue ;;
+    # The first tree after the Linux ones starts the 32-bit tests beside it.
+    *) [ "$beside" = yes ] && [ -z "$beside_log" ] && start_beside "$@" ;;
   esac
   echo "== $build at $(elapsed)"
   build_tree "$build"
   [ "$build" = build-windows-x86 ] && make_x86_machine
   run_tests "$build" "$@"
 done
-# No tree after the Linux ones to start them beside: they start now.
-if [ -z "$beside_log" ] && selected build-windows-x86 && [ ${#selected[@]} -gt 1 ]; then
-  start_beside "$@"
-fi
 
 # The release: made twice from the commit (HEAD, as committed), by two users at two paths with
 # another umask, locale and time zone, and compared byte for byte.
