@@ -13,6 +13,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/common.sh"
+. "$here/unpack.sh"
 dir=${1:-$machine_dir}
 
 # What the machine is made of: a change here, or in the agent or the boot script, makes it anew.
@@ -50,11 +51,8 @@ for candidate in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
   [ -f "$candidate" ] && { sources=$candidate; break; }
 done
 [ -n "$sources" ] || { echo "no apt sources on this machine to take the 32-bit Debian from" >&2; exit 1; }
-# A download the archive drops now and then is asked for again, as apt itself would be told to.
 include=$(IFS=,; echo "${packages[*]}")
-mmdebstrap --quiet --variant=extract --arch=i386 --aptopt='Acquire::Retries "3"' --include="$include" \
-  bookworm "$work/root" "$sources" \
-  >"$work/mmdebstrap.log" 2>&1 || { tail -20 "$work/mmdebstrap.log" >&2; exit 1; }
+unpack_root "$work/root" "$sources" "$include" || { echo "could not unpack the 32-bit packages" >&2; exit 1; }
 root=$work/root
 # What the packages' own set-up does that the machine needs: the libraries' cache, and Wine's
 # zlib1.dll, which Debian's Wine makes at set-up from the MinGW build, marked as Wine's own.

@@ -1,0 +1,28 @@
+# The 32-bit Debian's packages unpacked into a folder, for make.sh (sourced, not run):
+#   unpack_root ROOT SOURCES PACKAGES [MMDEBSTRAP OPTIONS...]
+# PACKAGES is a comma-separated list; SOURCES an apt sources file naming the suite's mirrors.
+# mmdebstrap's whole account is kept in ROOT.log.
+# The archive now and then answers a download with an error (a 503, say) instead of the file.
+# apt asks again for a download that broke off (Acquire::Retries), but not for one the server
+# refused, and the making then ends with "apt download failed". So a making whose only fault is
+# files the archive did not give is tried again, twice, after a pause; any other fault (a
+# package that does not exist, a full disk) ends it at once.
+unpack_root() {
+  local root=$1 sources=$2 packages=$3 try refused
+  shift 3
+  for try in 1 2 3; do
+    rm -rf "$root"
+    if mmdebstrap --verbose --variant=extract --arch=i386 --aptopt='Acquire::Retries "3"' "$@" \
+         --include="$packages" bookworm "$root" "$sources" >"$root.log" 2>&1; then
+      return 0
+    fi
+    refused=$(grep -c "^E: Failed to fetch " "$root.log" || true)
+    if [ "$refused" -eq 0 ] || [ $try -eq 3 ]; then
+      tail -20 "$root.log" >&2
+      return 1
+    fi
+    echo "The archive did not give $refused of the 32-bit packages ($(grep -m1 '^E: Failed to fetch ' "$root.log" | cut -c20-)):" \
+         "asking again in $((try * try * 5)) s." >&2
+    sleep $((try * try * 5))
+  done
+}
