@@ -74,6 +74,10 @@ jobs=$(nproc)
 . testing/x86-machine/common.sh
 . testing/wine/wine_prefix.sh
 export KVOTLA_X86_MACHINE=$machine_dir
+# The machines this command starts carry its name, and are the only ones it stops: another
+# command may be running a program in a machine of the same cache (the user's own, another
+# checkout's tests).
+export KVOTLA_X86_OWNER="scripts/test.sh $$ $(date +%s%N)"
 windows_architectures=(x64 x86)
 wine_of() { # the Wine that runs an architecture's programs, as its build tree has it (none before it is made)
   [ -f "build-windows-$1/CMakeCache.txt" ] || return 0

@@ -16,8 +16,10 @@
 #       starts the machine, or says whether it runs. It ends by itself after 5 minutes with
 #       nothing to run.
 #   machine.sh stop
-#       ends every machine that runs from machine_dir (with KVOTLA_X86_INSTANCE set, only that
-#       one), and waits until they have ended
+#       ends every machine that runs from machine_dir, and waits until they have ended; with
+#       KVOTLA_X86_INSTANCE set only that one, with KVOTLA_X86_OWNER set only those started
+#       with the same KVOTLA_X86_OWNER (the test command ends its own machines, not one that
+#       another command is running a program in)
 #   machine.sh template
 #       prints the folder of the caller's Wine prefix template, made once: a prefix that the
 #       machine's Wine made with `wineboot --init`, to copy where a new prefix is wanted (Wine
@@ -88,6 +90,7 @@ start_machine() {
   make_machine >&2 || { echo "the 32-bit machine could not be made" >&2; exit 125; }
   rm -rf "$run"
   mkdir -p "$run/jobs"
+  printf '%s\n' "${KVOTLA_X86_OWNER:-}" >"$run/owner"
   # SMAP off: QEMU 7.2 emulates a 32-bit IRET to user mode with supervisor reads of the user's
   # stack, which SMAP forbids; the kernel then faults on Wine's return from a signal.
   # One processor: Wine's programs wait on their server at every step, and a wake-up across two
@@ -304,6 +307,7 @@ case ${1:-} in
     [ -z "$instance" ] || runs=("$run")
     for run in "${runs[@]}"; do
       [ -d "$run" ] || continue
+      [ -z "${KVOTLA_X86_OWNER:-}" ] || [ "$(cat "$run/owner" 2>/dev/null)" = "$KVOTLA_X86_OWNER" ] || continue
       (flock 9 && stop_machine) 9>"$run.lock"
     done ;;
   *) usage ;;

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# `machine.sh stop` with KVOTLA_X86_OWNER ends the machines started with that owner and no
+# other: three stand-in machines in a machine folder of the test's own (each a process that
+# ends once its run folder is told to stop, as the machine's agent does), started by two
+# owners and by nobody named; stopping the first owner's leaves the other two running.
+#   stop_test.sh
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+export KVOTLA_X86_MACHINE
+KVOTLA_X86_MACHINE=$(mktemp -d)
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$KVOTLA_X86_MACHINE"' EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# A stand-in machine: run folder NAME, started by OWNER.
+stand_in() {
+  local run=$KVOTLA_X86_MACHINE/$1
+  mkdir -p "$run"
+  printf '%s\n' "$2" >"$run/owner"
+  (until [ -e "$run/stop" ]; do sleep 0.05; done) &
+  pids+=($!)
+  echo $! >"$run/qemu.pid"
+  : >"$run/ready"
+}
+alive() { kill -0 "$(cat "$KVOTLA_X86_MACHINE/$1/qemu.pid")" 2>/dev/null; }
+
+stand_in run "someone else's command"
+stand_in run-keyboard_soak "the test command"
+stand_in run-display_test ""
+KVOTLA_X86_OWNER="the test command" bash "$here/machine.sh" stop || fail "stop failed"
+alive run-keyboard_soak && fail "the owner's own machine is still running"
+alive run || fail "the machine another command started was stopped"
+alive run-display_test || fail "a machine started by no named owner was stopped"
+# Without an owner, stop ends them all, as before.
+bash "$here/machine.sh" stop || fail "stop failed"
+alive run && fail "stop without an owner left a machine running"
+alive run-display_test && fail "stop without an owner left a machine running"
+echo "stop ended its owner's machine alone"
