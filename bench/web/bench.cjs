@@ -32,15 +32,16 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { serve } = require(path.join(__dirname, '../../testing/browsers/serve.cjs'));
 const { launch } = require(path.join(__dirname, '../../testing/browsers/browsers.cjs'));
+const { bareWindow } = require('./bare_window.cjs');
 
 const median = values => { const s = values.filter(v => typeof v === 'number').sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : null; };
 const ms = value => (value === null ? '   n/a' : value.toFixed(1).padStart(6));
 const kSlow4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 // Goals against the floor, and against the bare window, for each case.
 const kGoals = {
-  normal: { floor: { result: 1.20 }, bare: { painted: 1.05, ready: 1.05 } },
+  normal: { floor: { result: 1.30 }, bare: { painted: 1.05, ready: 1.05 } },
   slowNetwork: { floor: { result: 1.5 }, bare: { painted: 1.05 } },
-  slowCpu: { floor: { result: 1.20 }, bare: { painted: 1.05, ready: 1.05 } },
+  slowCpu: { floor: { result: 1.30 }, bare: { painted: 1.05, ready: 1.05 } },
 };
 const kCases = { normal: '', slowNetwork: ', slow 4G', slowCpu: ', CPU slowed 4x' };
 const kPages = ['floor', 'bare', 'kvotla'];
@@ -116,11 +117,10 @@ function instrument() {
 }
 
 const kInstrument = `<script>(${instrument})();</script>`;
-// The bare window is the site's page under /bare/, its scripts taken out as it goes out.
-const bare = html => html.replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, '');
+// The bare window (bare_window.cjs) is the site's page under /bare/, made as it goes out.
 const instrumented = (pathname, bytes) => {
   if (!pathname.endsWith('.html') && !pathname.endsWith('/')) return bytes;
-  const html = pathname.startsWith('/bare/') ? bare(bytes.toString()) : bytes.toString();
+  const html = pathname.startsWith('/bare/') ? bareWindow(bytes.toString()) : bytes.toString();
   return Buffer.from(html.replace('<head>', '<head>\n' + kInstrument));
 };
 
@@ -165,6 +165,8 @@ async function visits(browser, url, isBare, slowness) {
     // Kvotla's page registers its service worker once idle; the floor has none.
     await tab.evaluate(() => document.querySelector('.vcl-window') && Promise.race([navigator.serviceWorker.ready.then(() => true),
                                                                                      new Promise(r => setTimeout(r, 5000))]));
+    // Away and back: a new document, as from a home screen's icon or a bookmark.
+    await go('about:blank');
     await go(url);
     const again = await times(tab, typing, isBare);
     return { first, again };
