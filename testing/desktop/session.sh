@@ -19,8 +19,8 @@
 #   in_group PIDVAR CMD.. runs CMD in the background as a process group of its own (a browser
 #                         and every process it starts), its pid (= the group) in PIDVAR
 #   end_group PGID        ends that group and waits until none of it is left: SIGTERM to its
-#                         leader, then SIGKILL to all of it after 10 s. Nothing of a program is
-#                         removed before this.
+#                         leader, then SIGKILL to all of it after 10 s (the stacks of each kept
+#                         first). Nothing of a program is removed before this.
 # Where the program runs emulated (KVOTLA_TEST_TIME_SCALE, say 10), every wait is that much longer.
 set -uo pipefail
 
@@ -31,6 +31,14 @@ xserver_pid="" wm_pid="" orca_pid="" orca_prefs=""
 fail() {
   shot "failed-$(date +%s%N)"
   echo "FAILED: $*" >&2
+  # A program still running loses its display now, and may say so in its log: that is this
+  # ending, not the failure.
+  local job still=""
+  for job in $(jobs -p); do
+    [ "$job" = "${xserver_pid:-}" ] || [ "$job" = "${wm_pid:-}" ] || [ "$job" = "${orca_pid:-}" ] && continue
+    kill -0 "$job" 2>/dev/null && still+=" $job ($(cat "/proc/$job/comm" 2>/dev/null))"
+  done
+  [ -z "$still" ] || echo "   still running as the tier ends its display:$still" >&2
   [ -n "${orca_pid:-}" ] && stop_orca
   stop_x
   exit 1
@@ -132,6 +140,12 @@ end_group() {
   # The leader is asked to quit, and ends what it started; what is left after 10 s is killed.
   kill -TERM "$group" 2>/dev/null
   for _ in $(seq 200); do group_alive "$group" || { wait "$group" 2>/dev/null; return 0; }; sleep 0.05; done
+  # What each of them was doing, for whoever reads why it did not end.
+  local member
+  for member in $(ps -eo pgid=,pid=,stat= | awk -v group="$group" '$1 == group && $3 !~ /^Z/ {print $2}'); do
+    keep_stacks "$member" "$artifacts/hung-group-$group-$member.txt" &&
+      echo "   group $group did not end when asked: the stacks of $member ($(cat "/proc/$member/comm" 2>/dev/null)) are in $artifacts/hung-group-$group-$member.txt" >&2
+  done
   kill -KILL -- "-$group" 2>/dev/null
   for _ in $(seq 200); do group_alive "$group" || { wait "$group" 2>/dev/null; return 0; }; sleep 0.05; done
   echo "   processes of group $group still running after SIGKILL:" \
