@@ -8,6 +8,8 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export KVOTLA_X86_MACHINE
 KVOTLA_X86_MACHINE=$(mktemp -d)
+# The caller's own (the test command names itself an owner) are not this test's.
+unset KVOTLA_X86_OWNER KVOTLA_X86_INSTANCE
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$KVOTLA_X86_MACHINE"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
