@@ -115,10 +115,12 @@ remove_tests_home() {
 beside_pid="" beside_log=""
 end_beside() {
   [ -n "$beside_pid" ] || return 0
-  kill -TERM -- "-$beside_pid" 2>/dev/null
+  # Each step may find them gone already: in this trap, under set -e, a failed kill or their
+  # status from wait would end it before the home is removed.
+  kill -TERM -- "-$beside_pid" 2>/dev/null || true
   for _ in $(seq 100); do kill -0 -- "-$beside_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL -- "-$beside_pid" 2>/dev/null
-  wait "$beside_pid" 2>/dev/null
+  kill -KILL -- "-$beside_pid" 2>/dev/null || true
+  wait "$beside_pid" 2>/dev/null || true
   beside_pid=""
 }
 trap 'end_beside; remove_tests_home' EXIT
