@@ -16,10 +16,7 @@ python3 "$here/refusing_proxy.py" "$work/port" >"$work/refused" 2>"$work/proxy.l
 proxy=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 [ -s "$work/port" ] || fail "the proxy did not start: $(cat "$work/proxy.log")"
-sources=""
-for candidate in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
-  [ -f "$candidate" ] && { sources=$candidate; break; }
-done
+sources=$(apt_sources) || fail "no apt sources"
 
 unpack_root "$work/root" "$sources" busybox-static \
   --aptopt="Acquire::http::Proxy \"http://127.0.0.1:$(cat "$work/port")\"" 2>"$work/said" ||

@@ -44,13 +44,8 @@ work=$(mktemp -d "$dir/making.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 rm -f "$dir/recipe" "$dir"/*.sha256
 
-# The root: the packages and what they depend on, unpacked. The suite and mirrors are the
-# machine's own apt sources, so the 32-bit Debian is the same release as this one.
-sources=""
-for candidate in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
-  [ -f "$candidate" ] && { sources=$candidate; break; }
-done
-[ -n "$sources" ] || { echo "no apt sources on this machine to take the 32-bit Debian from" >&2; exit 1; }
+# The root: the packages and what they depend on, unpacked, from this machine's own release.
+sources=$(apt_sources)
 include=$(IFS=,; echo "${packages[*]}")
 unpack_root "$work/root" "$sources" "$include" || { echo "could not unpack the 32-bit packages" >&2; exit 1; }
 root=$work/root

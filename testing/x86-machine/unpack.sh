@@ -1,4 +1,6 @@
 # The 32-bit Debian's packages unpacked into a folder, for make.sh (sourced, not run):
+#   apt_sources               prints this machine's apt sources file (the suite and mirrors the
+#                             32-bit Debian is taken from, so it is the same release), or fails
 #   unpack_root ROOT SOURCES PACKAGES [MMDEBSTRAP OPTIONS...]
 # PACKAGES is a comma-separated list; SOURCES an apt sources file naming the suite's mirrors.
 # mmdebstrap's whole account is kept in ROOT.log.
@@ -7,6 +9,15 @@
 # refused, and the making then ends with "apt download failed". So a making whose only fault is
 # files the archive did not give is tried again, twice, after a pause; any other fault (a
 # package that does not exist, a full disk) ends it at once.
+apt_sources() {
+  local candidate
+  for candidate in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
+    [ -f "$candidate" ] && { echo "$candidate"; return 0; }
+  done
+  echo "no apt sources on this machine to take the 32-bit Debian from" >&2
+  return 1
+}
+
 unpack_root() {
   local root=$1 sources=$2 packages=$3 try refused
   shift 3
