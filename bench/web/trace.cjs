@@ -3,7 +3,8 @@
 // visit), then again (its service worker ready, away and back), and for each visit what the
 // page's main thread did from navigation to the first contentful paint, and when the frame
 // that paint belongs to was begun, committed and drawn.
-//   node trace.cjs <site folder> [rounds] [--cpu RATE] [--calls]   (the web preset builds the site)
+//   NODE_PATH=build-web/npm/node_modules node bench/web/trace.cjs build-web/site [rounds] [--cpu RATE] [--calls]
+//   (the web preset builds the site and installs the driver's packages)
 // --calls: also each script call of the page's before its first frame was committed.
 // Prints, per page and visit, the medians over the rounds (ms from navigation): the document's
 // response, its parse's end, the first frame begun (BeginMainFrame), committed and drawn
