@@ -1,7 +1,7 @@
 // Kvotla's page against two yardsticks: the floor (floor.html: the same four inputs and "?" with
-// a few lines of JavaScript) and the bare window (the site's own index.html with every <script>
-// element taken out: the same window, style, icon and manifest, nothing of the program, so what
-// the user sees and nothing else; the limit for Kvotla's first paint):
+// a few lines of JavaScript) and the bare window (bare_window.cjs: the site's own index.html
+// with every <script> element taken out and its numerator box focused, what the user finds and
+// nothing of the program; the limit for Kvotla's first paint):
 //   node bench.cjs <site folder> [runs] [engines] [--repeat N] [--cases C]   engines: chromium,firefox,webkit (all);
 //   C: Chromium's cases, of normal,slowNetwork,slowCpu (all)
 // Prints what the page loads (gzipped, by kind); then, in medians of interleaved runs, each in a
@@ -17,8 +17,8 @@
 //   first paint, the program's script fetched and run, its WebAssembly fetched and compiled,
 //   the program started.
 // Each ratio to a yardstick is given twice: of the two pages' medians, and as the median of each
-// round's own ratio; Kvotla's ready is set against the bare window's first paint (the bare
-// window takes no focus: keys can go nowhere sooner than it shows). --repeat N does all of it N
+// round's own ratio; Kvotla's ready is set against the bare window's first paint (keys can go
+// nowhere sooner than a window shows). --repeat N does all of it N
 // times in one call, and ends with each ratio of each run (the rounds' own) and their median: a
 // single noisy run decides nothing.
 // In Chromium also under a slow network (DevTools' throttling, as a slow 4G), with the CPU
@@ -235,7 +235,7 @@ async function compare(engine, pages, runs, slowness) {
       if (kvotla === null) continue;
       const against = [];
       for (const yardstick of ['floor', 'bare']) {
-        // Ready is set against the bare window's first paint: it takes no keys of its own.
+        // Ready is set against the bare window's first paint: no window takes keys before it shows.
         const theirs = yardstick === 'bare' && figure === 'ready' ? 'painted' : figure;
         const their = of(yardstick, theirs);
         if (their === null) continue;

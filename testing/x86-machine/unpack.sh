@@ -6,9 +6,9 @@
 # mmdebstrap's whole account is kept in ROOT.log.
 # The archive now and then answers a download with an error (a 503, say) instead of the file.
 # apt asks again for a download that broke off (Acquire::Retries), but not for one the server
-# refused, and the making then ends with "apt download failed". So a making whose only fault is
-# files the archive did not give is tried again, twice, after a pause; any other fault (a
-# package that does not exist, a full disk) ends it at once.
+# refused, and the making then ends with "apt download failed". So a making that failed on
+# files the archive did not give ("E: Failed to fetch") is tried again, twice, after a pause;
+# one that failed otherwise (a package that does not exist, a full disk) ends at once.
 apt_sources() {
   local candidate
   for candidate in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
