@@ -66,7 +66,12 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     shutil.rmtree(site, ignore_errors=True)
     os.makedirs(os.path.join(site, 'icons'))
     program = read(program_js)
-    shutil.copyfile(program_js, os.path.join(site, 'kvotla.js'))
+    # Chromium compiles a script's functions the first time each is called, on the page's main
+    # thread, where the program's start and the keys typed before it wait; most of this script's
+    # functions are called as the program starts (the layer's and the runtime's), so it asks
+    # for all of them to be compiled as the script arrives, off that thread. The hint is a
+    # comment, and must be the script's first line; other engines read it as one.
+    write(os.path.join(site, 'kvotla.js'), '//# allFunctionsCalledOnLoad\n' + program)
     shutil.copyfile(program_wasm, os.path.join(site, 'kvotla.wasm'))
     for size, icon in (('32', icon_32), ('192', icon_192), ('512', icon_512)):
         shutil.copyfile(icon, os.path.join(site, 'icons', 'kvotla-' + size + '.png'))
