@@ -95,7 +95,9 @@ function resultSteps(events, times) {
     .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
   const figures = { painted: at(paint), 'last key': times.lastKey, result: times.result };
   let end = 0;
-  for (const task of after.filter(e => e.name === 'ThreadControllerImpl::RunTask')) {
+  // A task as the scheduler runs it, with the promises' callbacks run after it (toplevel's
+  // RunTask; ThreadControllerImpl's ends before them).
+  for (const task of after.filter(e => e.name === 'RunTask')) {
     if (task.ts < end) continue; // a task run inside another
     end = task.ts + task.dur;
     const inside = after.filter(e => e.ts >= task.ts && e.ts <= end);
