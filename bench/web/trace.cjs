@@ -75,8 +75,8 @@ function milestones(events) {
 // it holds: the program, whose script's run and start the tasks that ran them hold; the keys'
 // events; the program's files reaching the page; a frame; anything else), busy and from when
 // (ms from navigation); when the program's script ran, when the program started (its
-// WebAssembly instantiated), and from then to the result; and what was compiled on the way, on that
-// thread: the WebAssembly's functions and the scripts', each at its first call.
+// WebAssembly instantiated), and from then to the result; and what was compiled on the way, on
+// that thread: the WebAssembly's functions and the scripts', each at its first call.
 const kProgramRun = (e, data) => e.name === 'EvaluateScript' && /\/kvotla\.js$/.test(data.url || '');
 const kProgramStart = e => e.name === 'wasm.AsyncInstantiate';
 const kSteps = [
@@ -132,15 +132,15 @@ async function traced(tab, go, categories, read) {
   await new Promise(resolve => setTimeout(resolve, 1500));
   await cdp.send('Tracing.end');
   const { stream } = await complete;
-  const chunks = [];
+  const chunks = []; // joined before they are read as text: a chunk may end inside a character
   for (let eof = false; !eof;) {
     const chunk = await cdp.send('IO.read', { handle: stream, size: 1 << 22 });
-    chunks.push(chunk.base64Encoded ? Buffer.from(chunk.data, 'base64').toString() : chunk.data);
+    chunks.push(Buffer.from(chunk.data, chunk.base64Encoded ? 'base64' : 'utf8'));
     eof = chunk.eof;
   }
   await cdp.send('IO.close', { handle: stream });
   await cdp.detach();
-  const trace = JSON.parse(chunks.join(''));
+  const trace = JSON.parse(Buffer.concat(chunks).toString());
   return read(Array.isArray(trace) ? trace : trace.traceEvents);
 }
 
