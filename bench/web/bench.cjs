@@ -32,8 +32,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { serve } = require(path.join(__dirname, '../../testing/browsers/serve.cjs'));
 const { launch } = require(path.join(__dirname, '../../testing/browsers/browsers.cjs'));
-const { bareWindow } = require('./bare_window.cjs');
-const { kInstrument } = require('./instrument.cjs');
+const { asServed } = require('./instrument.cjs');
 
 const median = values => { const s = values.filter(v => typeof v === 'number').sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : null; };
 const ms = value => (value === null ? '   n/a' : value.toFixed(1).padStart(6));
@@ -47,12 +46,6 @@ const kGoals = {
 const kCases = { normal: '', slowNetwork: ', slow 4G', slowCpu: ', CPU slowed 4x' };
 const kPages = ['floor', 'bare', 'kvotla'];
 
-// The bare window (bare_window.cjs) is the site's page under /bare/, made as it goes out.
-const instrumented = (pathname, bytes) => {
-  if (!pathname.endsWith('.html') && !pathname.endsWith('/')) return bytes;
-  const html = pathname.startsWith('/bare/') ? bareWindow(bytes.toString()) : bytes.toString();
-  return Buffer.from(html.replace('<head>', '<head>\n' + kInstrument));
-};
 
 // The times of one visit, once the result shows (typing) or the window takes keys and, on
 // Kvotla's page, its program has started; the bare window, once it has painted.
@@ -250,7 +243,7 @@ async function main() {
   const engines = (enginesText || 'chromium,firefox,webkit').split(',');
   const asked = new Set();
   const mounts = { '/kvotla/': site, '/bare/': site, '/floor/': __dirname };
-  const options = { gzip: true, rewrite: instrumented };
+  const options = { gzip: true, rewrite: (pathname, bytes) => asServed(pathname, bytes, true) };
   const server = await serve(mounts, pathname => asked.add(pathname), {}, [], options);
   const isolated = await serve(mounts, null, { 'Cross-Origin-Opener-Policy': 'same-origin',
                                                'Cross-Origin-Embedder-Policy': 'require-corp' }, [], options);

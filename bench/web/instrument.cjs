@@ -2,8 +2,10 @@
 // Chromium's traces (trace.cjs): a small script first in a page's head (before the page's
 // Content-Security-Policy, which would not let it run there) that notes, in ms from navigation,
 // when its window takes keys and when the result first reads 3/4, and tells the driver the moment
-// to type (window.__windowTakesKeys, where the driver has put it).
+// to type (window.__windowTakesKeys, where the driver has put it); and the site's files as the
+// benches serve them, with it (asServed).
 'use strict';
+const { bareWindow } = require('./bare_window.cjs');
 
 // Kept by the page itself, in ms from navigation: when the window takes keys (ready; the driver
 // is told, to type at once), when an input first had the focus (entered), the first contentful
@@ -77,4 +79,12 @@ function instrument() {
 
 const kInstrument = `<script>(${instrument})();</script>`;
 
-module.exports = { kInstrument };
+// A file of the site as the benches serve it (their server's rewrite): a page under /bare/ as
+// the bare window, and with `instrumented` every page with the instrument first in its head.
+function asServed(pathname, bytes, instrumented) {
+  if (!pathname.endsWith('.html') && !pathname.endsWith('/')) return bytes;
+  const html = pathname.startsWith('/bare/') ? bareWindow(bytes.toString()) : bytes.toString();
+  return Buffer.from(instrumented ? html.replace('<head>', '<head>\n' + kInstrument) : html);
+}
+
+module.exports = { asServed };

@@ -17,8 +17,7 @@
 const path = require('node:path');
 const { serve } = require(path.join(__dirname, '../../testing/browsers/serve.cjs'));
 const { launch } = require(path.join(__dirname, '../../testing/browsers/browsers.cjs'));
-const { bareWindow } = require('./bare_window.cjs');
-const { kInstrument } = require('./instrument.cjs');
+const { asServed } = require('./instrument.cjs');
 
 const kCategories = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink.user_timing', 'loading', 'cc', 'viz'];
 // And for the way to the result: each task, and what the engine compiled on the way.
@@ -161,10 +160,8 @@ async function main() {
     return 2;
   }
   const rounds = Number(roundsText || 5);
-  const isPage = pathname => pathname.endsWith('/') || pathname.endsWith('.html');
-  const rewrite = (pathname, bytes) => !isPage(pathname) ? bytes
-    : pathname.startsWith('/bare/') ? Buffer.from(bareWindow(bytes.toString()))
-    : toResult ? Buffer.from(bytes.toString().replace('<head>', '<head>\n' + kInstrument)) : bytes;
+  // The instrument only where the keys are typed at its word (the bare window is never visited then).
+  const rewrite = (pathname, bytes) => asServed(pathname, bytes, toResult);
   const server = await serve({ '/kvotla/': site, '/bare/': site }, null, {}, [], { gzip: true, rewrite });
   const seen = {};
   try {
