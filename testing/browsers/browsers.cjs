@@ -1,7 +1,7 @@
 // One driver interface over the three browser engines the page is tested in, each driven with
 // the user's own (trusted) input, each from Debian:
 //   chromium  Chromium over the DevTools protocol (playwright-core)
-//   firefox   Firefox ESR over WebDriver BiDi, which it speaks itself (puppeteer-core)
+//   firefox   Firefox ESR over WebDriver BiDi, which it speaks itself (engines/bidi.cjs)
 //   webkit    WebKitGTK's MiniBrowser over W3C WebDriver (WebKitWebDriver, selenium-webdriver),
 //             on an X server of its own
 //

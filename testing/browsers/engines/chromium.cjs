@@ -3,9 +3,9 @@
 'use strict';
 const fs = require('node:fs');
 const { chromium } = require('playwright-core');
-const { visitInTab } = require('../browsers.cjs');
+const { call, visitInTab } = require('../browsers.cjs');
 const { groupsStartedBy, endGroup } = require('../process_group.cjs');
-const { pageTab } = require('./page_tab.cjs');
+const { pixelOf } = require('./png.cjs');
 
 function executable() {
   const candidate = process.env.KVOTLA_CHROMIUM || '/usr/bin/chromium';
@@ -49,7 +49,21 @@ async function launch(options = {}) {
       page.on('pageerror', error => problems.push(`page error: ${error.message}`));
       page.on('crash', () => problems.push('the page crashed'));
       return {
-        ...pageTab(page, context, { touch, problems }),
+        problems,
+        evaluate: (fn, ...args) => page.evaluate(call(fn, args)),
+        click: (x, y) => page.mouse.click(x, y),
+        tap: (x, y) => touch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y),
+        // Chromium is granted the clipboard.
+        clipboard: text => page.evaluate(t => navigator.clipboard.writeText(t), text),
+        pixel: async (x, y) => pixelOf(await page.screenshot({ clip: { x: Math.floor(x), y: Math.floor(y), width: 1, height: 1 } }), 0, 0),
+        async refocus() {
+          const other = await context.newPage();
+          await other.bringToFront();
+          await page.bringToFront();
+          await other.close();
+          return page.evaluate(() => document.hasFocus() && document.visibilityState === 'visible');
+        },
+        close: () => context.close(),
         page, // the engine's own, for what only Chromium tells (its accessibility tree)
         goto: url => page.goto(url),
         // A function, not a source: the page's policy forbids evaluating strings in it.
