@@ -6,7 +6,7 @@
 #   archive_test.sh
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/unpack.sh"
+. "$here/../debian/archive.sh"
 work=$(mktemp -d)
 proxy=""
 trap '[ -n "$proxy" ] && { kill "$proxy"; wait "$proxy"; } 2>/dev/null; rm -rf "$work"' EXIT
@@ -18,7 +18,7 @@ for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 [ -s "$work/port" ] || fail "the proxy did not start: $(cat "$work/proxy.log")"
 sources=$(apt_sources) || fail "no apt sources"
 
-unpack_root "$work/root" "$sources" busybox-static \
+unpack_root "$work/root" "$sources" busybox-static --variant=extract --arch=i386 \
   --aptopt="Acquire::http::Proxy \"http://127.0.0.1:$(cat "$work/port")\"" 2>"$work/said" ||
   fail "the root was not unpacked: $(cat "$work/said")"
 [ -s "$work/refused" ] || fail "the proxy refused nothing: nothing was tried"

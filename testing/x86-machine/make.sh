@@ -13,7 +13,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/common.sh"
-. "$here/unpack.sh"
+. "$here/../debian/archive.sh"
 dir=${1:-$machine_dir}
 
 # What the machine is made of: a change here, or in the agent or the boot script, makes it anew.
@@ -47,7 +47,7 @@ rm -f "$dir/recipe" "$dir"/*.sha256
 # The root: the packages and what they depend on, unpacked, from this machine's own release.
 sources=$(apt_sources)
 include=$(IFS=,; echo "${packages[*]}")
-unpack_root "$work/root" "$sources" "$include" || { echo "could not unpack the 32-bit packages" >&2; exit 1; }
+unpack_root "$work/root" "$sources" "$include" --variant=extract --arch=i386 || { echo "could not unpack the 32-bit packages" >&2; exit 1; }
 root=$work/root
 # What the packages' own set-up does that the machine needs: the libraries' cache, and Wine's
 # zlib1.dll, which Debian's Wine makes at set-up from the MinGW build, marked as Wine's own.

@@ -1,9 +1,14 @@
-# The 32-bit Debian's packages unpacked into a folder, for make.sh (sourced, not run):
-#   apt_sources               prints this machine's apt sources file (the suite and mirrors the
-#                             32-bit Debian is taken from, so it is the same release), or fails
+# Debian's packages taken from the archive this machine installs from (sourced, not run), for
+# the roots the tests make: the 32-bit machine's (testing/x86-machine/make.sh) and a new user's
+# plain Debian (plain_root.sh).
+#   apt_sources               prints this machine's apt sources file for Debian's archive (the
+#                             suite and mirrors a root is taken from, so it is the same release),
+#                             or fails
 #   unpack_root ROOT SOURCES PACKAGES [MMDEBSTRAP OPTIONS...]
-# PACKAGES is a comma-separated list; SOURCES an apt sources file naming the suite's mirrors.
-# mmdebstrap's whole account is kept in ROOT.log.
+#                             a root made by mmdebstrap of PACKAGES (a comma-separated list) and
+#                             what they depend on; the options say how (--variant, --arch)
+# SOURCES is an apt sources file naming the suite's mirrors. mmdebstrap's whole account is kept
+# in ROOT.log.
 # The archive now and then answers a download with an error (a 503, say) instead of the file.
 # apt asks again for a download that broke off (Acquire::Retries), but not for one the server
 # refused, and the making then ends with "apt download failed". So a making that failed on
@@ -12,9 +17,9 @@
 apt_sources() {
   local candidate
   for candidate in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
-    [ -f "$candidate" ] && { echo "$candidate"; return 0; }
+    grep -qsE '^(Suites:|deb ).*\bbookworm\b' "$candidate" && { echo "$candidate"; return 0; }
   done
-  echo "no apt sources on this machine to take the 32-bit Debian from" >&2
+  echo "no apt sources on this machine to take a Debian root from" >&2
   return 1
 }
 
@@ -23,7 +28,7 @@ unpack_root() {
   shift 3
   for try in 1 2 3; do
     rm -rf "$root"
-    if mmdebstrap --verbose --variant=extract --arch=i386 --aptopt='Acquire::Retries "3"' "$@" \
+    if mmdebstrap --verbose --aptopt='Acquire::Retries "3"' "$@" \
          --include="$packages" bookworm "$root" "$sources" >"$root.log" 2>&1; then
       return 0
     fi
@@ -32,7 +37,7 @@ unpack_root() {
       tail -20 "$root.log" >&2
       return 1
     fi
-    echo "The archive did not give $refused of the 32-bit packages ($(grep -m1 '^E: Failed to fetch ' "$root.log" | cut -c20-)):" \
+    echo "The archive did not give $refused of the packages ($(grep -m1 '^E: Failed to fetch ' "$root.log" | cut -c20-)):" \
          "asking again in $((try * try * 5)) s." >&2
     sleep $((try * try * 5))
   done
