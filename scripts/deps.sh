@@ -2,10 +2,12 @@
 # Installs the Debian packages that one job needs, and only those the machine lacks: with
 # everything present it asks apt nothing and returns at once.
 #
-#   bash scripts/deps.sh [app|release|test]
-#     app      building the program and opening its window (scripts/start.sh)
-#     release  making every download (scripts/release.sh)
-#     test     building and running every test (scripts/test.sh); the default
+#   bash scripts/deps.sh [app|release|test|new-machine]
+#     app          building the program and opening its window (scripts/start.sh)
+#     release      making every download (scripts/release.sh)
+#     test         building and running every test (scripts/test.sh); the default
+#     new-machine  making a plain Debian and watching the README's commands in it
+#                  (scripts/new-machine.sh): nothing of the project's own is built here
 #
 # Only the packages named here, and what they depend on: apt's recommended packages are not
 # taken. Where a tier needs a package that only another one recommends, it is named below with
@@ -14,10 +16,16 @@ set -euo pipefail
 
 purpose=${1:-test}
 case $purpose in
-  app|release|test) ;;
-  *) echo "usage: bash scripts/deps.sh [app|release|test]" >&2; exit 2 ;;
+  app|release|test|new-machine) ;;
+  *) echo "usage: bash scripts/deps.sh [app|release|test|new-machine]" >&2; exit 2 ;;
 esac
 
+if [ "$purpose" = new-machine ]; then
+  packages=(
+    mmdebstrap                                      # the plain Debian root
+    xvfb x11-utils openbox xdotool wmctrl           # the X server its window opens on, and closing it
+  )
+else
 packages=(
   cmake ninja-build g++ pkg-config gzip
   qt6-base-dev qt6-svg-dev                          # the window; the icons rendered at build time
@@ -27,7 +35,8 @@ packages=(
   libxcb1-dev                                       # the layer watches its X11 connection
   dpkg-dev                                          # Debian's hardening flags, which the build takes
 )
-if [ "$purpose" != app ]; then
+fi
+if [ "$purpose" = release ] || [ "$purpose" = test ]; then
   packages+=(
     file                                            # the Debian package's library dependencies (CPack)
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64  # the Windows builds (the 64-bit toolchain finds its Wine)
