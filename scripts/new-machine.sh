@@ -56,7 +56,7 @@ in_group starter bash -c '. testing/debian/plain_root.sh && in_root "$@"' _ "$ro
   bash -c 'cd kvotla && exec bash scripts/start.sh' >"$artifacts/start.log" 2>&1
 window=""
 for _ in $(seq 1200); do # the packages and the build come first: up to 10 minutes
-  window=$(xdotool search --onlyvisible --name '^ДЕЛИТЕЛЬ ДРОБЕЙ!$' 2>/dev/null | head -n 1)
+  window=$(xdotool search --onlyvisible --name '^ДЕЛИТЕЛЬ ДРОБЕЙ!$' 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   group_alive "$starter" || break
   sleep 0.5
