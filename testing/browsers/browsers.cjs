@@ -21,6 +21,9 @@
 //   pixel(x, y)           the colour shown at a CSS pixel of the viewport, as 0xRRGGBB
 //   refocus()             another tab to the front and this one back; resolves to whether the
 //                         page is visible and has the focus again
+//   colourSchemes, useColourScheme(scheme)  where the driver can switch them while the page
+//                         runs (Chromium): the schemes ('dark', 'forced-dark', 'forced-light')
+//                         and a switch to one, or back to 'default'
 //   problems              every console error and warning, and every uncaught page error
 //   close()
 // A Browser: open(options) for a Tab; visit(url, until, settle) opens url as a user would,
@@ -29,7 +32,8 @@
 // more, and resolves to its console's errors and warnings; close().
 // launch(engine, { script: false }) or { webassembly: false }: a browser with script or
 // WebAssembly switched off (script: Chromium and Firefox; WebAssembly: Firefox; WebKit's
-// driver offers neither); an engine that cannot throws at launch.
+// driver offers neither); { colours: 'dark' | 'light' }: Firefox overriding every page's
+// colours with the user's (forced colours); an engine that cannot throws at launch.
 // The browser's launch fails with one line saying why when the browser cannot be started.
 'use strict';
 

@@ -10,6 +10,9 @@ const path = require('node:path');
 // A word of a shell's command line.
 const quoted = word => /^[\w.\/:=+-]+$/.test(word) ? word : `'${word.replace(/'/g, `'\\''`)}'`;
 
+// The colour schemes a user may ask for, in the order the program names them (vcl/web/testing.cpp).
+const kSchemes = ['dark', 'forced-dark', 'forced-light'];
+
 // What the program asks of the runner: the user's input, or a look at the screen. Each is done,
 // and dispatched by the browser, before its answer goes back.
 function operations(tab, finish) {
@@ -20,6 +23,10 @@ function operations(tab, finish) {
     click: async (_, x, y) => { await tab.click(x, y); return 0; },
     clipboard: async text => { await tab.clipboard(text); return 0; },
     colour: async (_, x, y) => tab.pixel(x, y),
+    // The colour schemes the engine's driver can switch the page to while it runs, as bits in
+    // the program's order (kSchemes), and a switch to one of them or back to 'default'.
+    'colour-schemes': async () => kSchemes.reduce((bits, scheme, i) => (tab.colourSchemes || []).includes(scheme) ? bits | 1 << i : bits, 0),
+    'colour-scheme': async scheme => { if (tab.useColourScheme) await tab.useColourScheme(scheme); return 0; },
     'hide-and-show': async () => (await tab.refocus()) ? 1 : 0,
     // What the engine tells of the page's script heap (Chromium), or nothing (0).
     'script-heap': async () => tab.scriptHeapKiB ? tab.scriptHeapKiB() : 0,

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -109,11 +112,41 @@ TEST_F(MainWindow, OpensShowingTheDesignWithoutComputing)
     EXPECT_EQ(boxes->TakeSummaries(), Boxes{});
 }
 
-// Whether the window shows black at the designed point (x, y), scaled as the window is.
-bool BlackAtDesigned(int x, int y)
+// The colour the window shows at the designed point (x, y), scaled as the window is.
+uint32_t ColourAtDesigned(int x, int y)
 {
     const int scaled_x = int(x * frm->Scale() + 0.5), scaled_y = int(y * frm->Scale() + 0.5);
-    return vcltest::ColourAt(*frm, scaled_x, scaled_y) == 0x000000u;
+    return vcltest::ColourAt(*frm, scaled_x, scaled_y);
+}
+
+bool BlackAtDesigned(int x, int y)
+{
+    return ColourAtDesigned(x, y) == 0x000000u;
+}
+
+// WCAG's contrast ratio of two colours (0xRRGGBB), from 1 (the same) to 21 (black and white).
+double ContrastRatio(uint32_t a, uint32_t b)
+{
+    auto luminance = [](uint32_t colour) {
+        auto linear = [](uint32_t channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour >> 16 & 0xFF) + 0.7152 * linear(colour >> 8 & 0xFF) + 0.0722 * linear(colour & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+const char* SchemeName(vcltest::ColourScheme scheme)
+{
+    switch (scheme) {
+    case vcltest::ColourScheme::Default: return "the default colours";
+    case vcltest::ColourScheme::Dark: return "a dark scheme";
+    case vcltest::ColourScheme::HighContrastBlack: return "high contrast, black";
+    case vcltest::ColourScheme::HighContrastWhite: return "high contrast, white";
+    }
+    return "?";
 }
 
 // Every control where the design puts it, scaled for dpi: the window's client area, the bars,
@@ -435,6 +468,32 @@ TEST_F(MainWindow, BarsAreOnePixelBlackLines)
     EXPECT_FALSE(black(150, 76)); // between the bars of the equals sign
     Apply({"ec1=6"});
     EXPECT_FALSE(black(250, 72)); // lin hidden with a whole result
+}
+
+// In every scheme of colours a user may ask for, switched to while the window runs, each bar
+// keeps at least 3:1 against the window beside it (WCAG's least for a graphic that carries
+// meaning): a fraction with its bars gone reads as four boxes. Back in the default colours,
+// the bars are black again, as designed.
+TEST_F(MainWindow, BarsStandOutInTheColoursAskedFor)
+{
+    struct Bar {
+        const char* name;
+        int x, y, besideY; // a point of the bar, and one of the window just above or below it
+    };
+    const Bar bars[] = {{"Shape3", 60, 72, 67}, {"Shape1", 156, 64, 60}, {"Shape2", 156, 88, 92}, {"lin", 250, 72, 67}};
+    struct DefaultAfter {
+        ~DefaultAfter() { vcltest::UseColourScheme(vcltest::ColourScheme::Default); }
+    } defaultAfter; // however the row ends: the next rows see the colours they expect
+    for (vcltest::ColourScheme scheme : vcltest::OfferedColourSchemes()) {
+        vcltest::UseColourScheme(scheme);
+        for (const Bar& bar : bars) {
+            const uint32_t drawn = ColourAtDesigned(bar.x, bar.y), beside = ColourAtDesigned(bar.x, bar.besideY);
+            EXPECT_GE(ContrastRatio(drawn, beside), 3.0)
+                << SchemeName(scheme) << ": " << bar.name << " is " << std::hex << drawn << " on " << beside;
+        }
+    }
+    vcltest::UseColourScheme(vcltest::ColourScheme::Default);
+    for (const Bar& bar : bars) EXPECT_TRUE(BlackAtDesigned(bar.x, bar.y)) << bar.name << " in the default colours";
 }
 
 // Coming back from a message box must not select the text: the next keystroke would wipe

@@ -55,12 +55,21 @@ ShapeWidget::ShapeWidget(int penWidth, QWidget* parent) : QWidget(parent), penWi
 
 void ShapeWidget::paintEvent(QPaintEvent*)
 {
-    // The pen lies wholly inside the bounds: fill black, then the white inside, if any is
-    // left. A shape thinner than twice its pen is black throughout.
+    // The pen lies wholly inside the bounds: fill with the pen, then the inside, if any is
+    // left. A shape thinner than twice its pen is pen throughout. The pen is the colour of
+    // text on the window and the fill a box's, from the palette: black and white as designed,
+    // and whatever the user's theme (dark, high contrast) makes of them, so that a bar stands
+    // out from the window as its text does.
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), palette().color(QPalette::WindowText));
     const QRect inside = rect().adjusted(penWidth_, penWidth_, -penWidth_, -penWidth_);
-    if (inside.isValid()) painter.fillRect(inside, Qt::white);
+    if (inside.isValid()) painter.fillRect(inside, palette().color(QPalette::Base));
+}
+
+void ShapeWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange) update();
+    QWidget::changeEvent(event);
 }
 
 void ButtonWidget::keyPressEvent(QKeyEvent* event)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 extern "C" {
 int vcltest_drive(const char* operation, const char* text, double x, double y);
@@ -317,6 +318,30 @@ uint32_t ColourAt(const TForm& form, int x, int y)
     double point[2];
     vcltest_client_point(form.Peer().node, x, y, point);
     return uint32_t(Drive("colour", {}, point[0], point[1]));
+}
+
+// The runner's names for the schemes, as the engine's driver asks the browser for them; the
+// driver answers which it can (a bit each, in this order).
+constexpr std::pair<ColourScheme, const char*> kSchemeNames[] = {
+    {ColourScheme::Dark, "dark"}, {ColourScheme::HighContrastBlack, "forced-dark"}, {ColourScheme::HighContrastWhite, "forced-light"}};
+
+std::vector<ColourScheme> OfferedColourSchemes()
+{
+    const int offered = std::max(Drive("colour-schemes"), 0);
+    std::vector<ColourScheme> schemes;
+    for (size_t i = 0; i < std::size(kSchemeNames); ++i) {
+        if (offered & (1 << i)) schemes.push_back(kSchemeNames[i].first);
+    }
+    return schemes;
+}
+
+void UseColourScheme(ColourScheme scheme)
+{
+    const char* name = "default";
+    for (const auto& [known, its] : kSchemeNames) {
+        if (known == scheme) name = its;
+    }
+    Drive("colour-scheme", name);
 }
 
 } // namespace vcltest

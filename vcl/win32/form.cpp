@@ -104,6 +104,16 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         break;
+    case WM_SYSCOLORCHANGE:
+        // Only top-level windows are told of new system colours: the common controls inside
+        // must be told by their parent.
+        EnumChildWindows(window, [](HWND child, LPARAM) { SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0); return TRUE; }, 0);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case WM_SETTINGCHANGE:
+        // High contrast switched on or off (SPI_SETHIGHCONTRAST) comes with new system colours.
+        if (wParam == SPI_SETHIGHCONTRAST) InvalidateRect(window, nullptr, TRUE);
+        break;
     case WM_CLOSE:
         if (Application->Peer().hiddenForm == window) Application->Peer().hiddenForm = nullptr;
         ShowWindow(window, SW_HIDE);
@@ -161,16 +171,18 @@ RECT ScaledRect(TBounds bounds, double scale)
 
 } // namespace
 
-// The pen lies wholly inside the bounds: black throughout, then the white inside, if any is
-// left. A shape thinner than twice its pen is a black line.
+// The pen lies wholly inside the bounds: pen throughout, then the fill inside, if any is left.
+// A shape thinner than twice its pen is a line of the pen's colour. The pen is the colour of
+// text on the window's button face and the fill a box's, from the system colours: black and
+// white in Windows' default scheme, and whatever a high-contrast scheme makes of them.
 void FormPeer::DrawShapes(HDC dc) const
 {
     for (const DrawnShape& shape : shapes) {
         if (!shape.visible) continue;
         RECT inside = shape.bounds;
-        FillRect(dc, &inside, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        FillRect(dc, &inside, GetSysColorBrush(COLOR_BTNTEXT));
         InflateRect(&inside, -shape.pen, -shape.pen);
-        if (!IsRectEmpty(&inside)) FillRect(dc, &inside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        if (!IsRectEmpty(&inside)) FillRect(dc, &inside, GetSysColorBrush(COLOR_WINDOW));
     }
 }
 

@@ -33,6 +33,7 @@ async function launchChromium(options = {}) {
 // takes WebAssembly away from pages.)
 async function launch(options = {}) {
   if (options.webassembly === false) throw new Error('Chromium cannot switch off WebAssembly');
+  if (options.colours) throw new Error("Chromium's colours are switched in the tab (useColourScheme), not at launch");
   const browser = await launchChromium(options);
   const chromiumBrowser = {
     engine: 'chromium',
@@ -64,6 +65,11 @@ async function launch(options = {}) {
           return page.evaluate(() => document.hasFocus() && document.visibilityState === 'visible');
         },
         close: () => context.close(),
+        // The colours the user asked for, as the system hands them to Chromium: its dark
+        // scheme, and forced colours (Windows' high contrast), dark or light.
+        colourSchemes: ['dark', 'forced-dark', 'forced-light'],
+        useColourScheme: scheme => page.emulateMedia(scheme === 'default' ? { colorScheme: null, forcedColors: null } : {
+          colorScheme: scheme === 'forced-light' ? 'light' : 'dark', forcedColors: scheme.startsWith('forced-') ? 'active' : 'none' }),
         page, // the engine's own, for what only Chromium tells (its accessibility tree)
         goto: url => page.goto(url),
         // A function, not a source: the page's policy forbids evaluating strings in it.

@@ -128,6 +128,22 @@ TBounds BoundsOf(const TControl& control);
 // once everything pending is painted.
 uint32_t ColourAt(const TForm& form, int x, int y);
 
+// Colours a user may ask the system for, and each backend's way of asking for them while the
+// window runs, as the user's own setting arrives:
+//   Dark               Qt: a dark palette, as a dark desktop theme hands it to Qt; the page:
+//                      the browser's dark colour scheme (Chromium)
+//   HighContrastBlack  Qt: a high-contrast palette, white on black; Win32: Windows' High
+//                      Contrast Black system colours, with the high-contrast flag; the page:
+//                      forced colours, dark (Chromium, Firefox)
+//   HighContrastWhite  the same, black on white (Win32: High Contrast White; the page: forced
+//                      colours, light)
+enum class ColourScheme { Default, Dark, HighContrastBlack, HighContrastWhite };
+// The schemes this backend (and, in a browser, its engine's driver) can switch to.
+std::vector<ColourScheme> OfferedColourSchemes();
+// Switches to the scheme and returns once the window has been told of it; Default puts back
+// the colours the program started with.
+void UseColourScheme(ColourScheme scheme);
+
 enum class BoxIcon { None, Error, Other };
 struct ShownBox {
     std::string caption;
