@@ -84,10 +84,14 @@ var LibraryVclWeb = {
         ' white-space:nowrap;overflow:hidden;user-select:none}',
         '.vcl-client{position:relative;overflow:hidden}',
         '.vcl-client>*{position:absolute;box-sizing:border-box;margin:0}',
-        '.vcl-edit{font:inherit;padding:1px 3px;border:2px inset #e0e0e0;background:#fff;color:#000;border-radius:0}',
-        '.vcl-button{font:inherit;padding:0;border:2px outset #f4f4f4;background:#e4e4e4;color:#000;',
-        ' border-radius:0;touch-action:manipulation}',
-        '.vcl-button:active{border-style:inset}',
+        // Sunken boxes and a raised button, as the desktop draws them, in solid greys that
+        // each stand out from the window by at least 3:1 (an inset or outset border's lighter
+        // side does not).
+        '.vcl-edit{font:inherit;padding:1px 3px;border:2px solid;border-color:#595959 #858585 #858585 #595959;',
+        ' background:#fff;color:#000;border-radius:0}',
+        '.vcl-button{font:inherit;padding:0;border:2px solid;border-color:#858585 #595959 #595959 #858585;',
+        ' background:#e4e4e4;color:#000;border-radius:0;touch-action:manipulation}',
+        '.vcl-button:active{border-color:#595959 #858585 #858585 #595959}',
         '.vcl-shape{background:#fff;border:0 solid #000}',
         '[hidden]{display:none!important}',
         '.vcl-unseen{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);white-space:nowrap}',
@@ -98,7 +102,9 @@ var LibraryVclWeb = {
         '.vcl-box-sign{flex:none;width:28px;height:28px;border-radius:50%;background:#d32f2f;color:#fff;',
         ' font:bold 18px/28px sans-serif;text-align:center}',
         '.vcl-box-buttons{text-align:center;padding:0 16px 12px}',
-        '.vcl-box-buttons>button{min-width:75px;height:23px;font:11px sans-serif}'
+        '.vcl-box-buttons>button{min-width:75px;height:23px;font:11px sans-serif;border:2px solid;',
+        ' border-color:#858585 #595959 #595959 #858585;background:#e4e4e4;color:#000;border-radius:0}',
+        '.vcl-box-buttons>button:active{border-color:#595959 #858585 #858585 #595959}'
     ].join('\n'),
     place: function(element, left, top, width, height) {
       element.style.left = left + 'px';
@@ -188,7 +194,9 @@ var LibraryVclWeb = {
     VclWeb.put(shape, 'className', 'vcl-shape');
     VclWeb.attribute(shape, 'aria-hidden', 'true');
     // The pen lies inside the bounds: where it covers the whole shape, the shape is all pen.
-    if (2 * pen >= Math.min(width, height)) shape.style.background = '#000';
+    // The pen is always a border, never a background: forced colours (a high-contrast setting)
+    // take the page's backgrounds away and give its borders the colour of text.
+    if (2 * pen >= Math.min(width, height)) shape.style.borderTopWidth = height + 'px';
     else shape.style.borderWidth = pen + 'px';
     VclWeb.place(shape, left, top, width, height);
     VclWeb.attach(VclWeb.nodes[form].vclClient, shape);

@@ -1,5 +1,6 @@
 // The site as users get it, in one browser engine with the browser's own input:
 //   node site_test.cjs <engine> <site folder> <kvotla.html> <the program's kvotla.js>
+// (KVOTLA_SITE_CHECK=WORDS runs only the checks whose names hold WORDS.)
 // engine: chromium, firefox or webkit. Each check opens the page afresh and fails on any
 // console error or warning of its own (where the engine's driver can read the console: a
 // WebKit page's console is read by the first visit's check, in MiniBrowser itself).
@@ -89,6 +90,67 @@ function middleOf(tab, selector) {
     const box = document.querySelector(s).getBoundingClientRect();
     return [box.left + box.width / 2, box.top + box.height / 2];
   }, selector);
+}
+
+// WCAG's contrast ratio of two colours (0xRRGGBB), from 1 (the same) to 21 (black and white).
+function contrast(a, b) {
+  const luminance = colour => [16, 8, 0].map(shift => (colour >> shift & 0xFF) / 255)
+    .map(c => c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4)
+    .reduce((sum, c, i) => sum + c * [0.2126, 0.7152, 0.0722][i], 0);
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// What stands out from what, as the page draws it in the colours it is shown in: each bar
+// against the window beside it, each side of every box, the button and a message box (and its
+// OK) against what surrounds it, as pixels; and each text against its background, as the
+// engine computes them (forced colours included). Lines "what: ratio" under the least asked.
+async function tooFaint(tab) {
+  const places = await tab.evaluate(() => {
+    const visible = element => !element.closest('[hidden]') && element.getBoundingClientRect().width > 0;
+    const places = [];
+    // Each side's middle, just inside and 2 px outside.
+    const sides = (name, element) => {
+      const box = element.getBoundingClientRect(), x = box.left + box.width / 2, y = box.top + box.height / 2;
+      places.push([`${name}'s top`, [x, box.top + 0.5], [x, box.top - 2], 3], [`${name}'s bottom`, [x, box.bottom - 0.5], [x, box.bottom + 2], 3],
+                  [`${name}'s left`, [box.left + 0.5, y], [box.left - 2, y], 3], [`${name}'s right`, [box.right - 0.5, y], [box.right + 2, y], 3]);
+    };
+    document.querySelectorAll('.vcl-shape').forEach((bar, i) => {
+      if (!visible(bar) || document.querySelector('dialog[open]')) return;
+      const box = bar.getBoundingClientRect();
+      places.push([`bar ${i + 1}`, [box.left + box.width / 2, box.top + 0.5], [box.left + box.width / 2, box.top - 3], 3]);
+    });
+    // The focus ring is the focus's, not the box's edge: it is not measured here.
+    document.activeElement.blur();
+    // A message box covers the window: then the box alone (its top is its caption's).
+    const box = document.querySelector('dialog[open]');
+    if (box) {
+      sides('the message box', box);
+      places.splice(places.findIndex(([what]) => what === "the message box's top"), 1);
+    }
+    document.querySelectorAll(box ? 'dialog[open] button' : '.vcl-window input, .vcl-window button').forEach(element => {
+      if (visible(element)) sides(element.getAttribute('aria-label') || element.textContent, element);
+    });
+    const texts = [...document.querySelectorAll(box ? 'dialog[open] .vcl-box-text, dialog[open] button' : '.vcl-window input, .vcl-window button, .vcl-caption')]
+      .filter(visible).map(element => {
+        const rgb = text => { const [r, g, b] = text.match(/\d+/g).map(Number); return r << 16 | g << 8 | b; };
+        let behind = element;
+        while (behind && /rgba\(.*, 0\)|transparent/.test(getComputedStyle(behind).backgroundColor)) behind = behind.parentElement;
+        return [`${element.getAttribute('aria-label') || element.textContent}'s text`, rgb(getComputedStyle(element).color),
+                rgb(getComputedStyle(behind || document.body).backgroundColor)];
+      });
+    return { places, texts };
+  });
+  const faint = [];
+  for (const [what, inside, outside, least] of places.places) {
+    const ratio = contrast(await tab.pixel(...inside), await tab.pixel(...outside));
+    if (ratio < least) faint.push(`${what}: ${ratio.toFixed(2)}`);
+  }
+  for (const [what, text, background] of places.texts) {
+    const ratio = contrast(text, background);
+    if (ratio < 4.5) faint.push(`${what}: ${ratio.toFixed(2)}`);
+  }
+  return faint;
 }
 
 // Chromium's accessibility tree, as assistive technology gets it: each node that is not
@@ -635,6 +697,32 @@ const checks = {
     return tab.problems;
   },
 
+  async 'the bars, the boxes, the button and a message box stand out, in the default colours and in forced colours'({ browser, site, engine }) {
+    // As the user's system asks for them: Chromium is switched while the page runs (forced
+    // colours as Windows' high contrast gives them, dark and light); Firefox overrides the
+    // page's colours with the user's from its start; WebKit's driver can do neither.
+    const schemes = { chromium: ['default', 'forced-dark', 'forced-light'], firefox: ['default', 'dark', 'light'], webkit: ['default'] }[engine];
+    const faint = [];
+    for (const scheme of schemes) {
+      const overriding = engine === 'firefox' && scheme !== 'default' ? await launch(engine, { colours: scheme }) : null;
+      try {
+        const tab = await open(overriding || browser, site.origin + '/');
+        if (engine === 'chromium') await tab.useColourScheme(scheme);
+        await typeSixOverEight(tab);
+        faint.push(...(await tooFaint(tab)).map(line => `${scheme}, 6/8: ${line}`));
+        await tab.click(...await middleOf(tab, 'button[aria-label="О программе"]'));
+        await tab.waitFor(() => !!document.querySelector('dialog[open]'));
+        faint.push(...(await tooFaint(tab)).map(line => `${scheme}, the about box: ${line}`));
+        await tab.click(...await middleOf(tab, 'dialog[open] button'));
+        await tab.waitFor(() => !document.querySelector('dialog'));
+        await tab.close();
+      } finally {
+        if (overriding) await overriding.close();
+      }
+    }
+    assert.deepEqual(faint, []);
+  },
+
   async 'a program that does not arrive, or arrives damaged, is said in place of the window'({ browser, folders }) {
     const notLoaded = 'Kvotla не загрузилась: нет связи с сервером. Обновите страницу, когда связь появится.';
     const cases = [
@@ -708,7 +796,10 @@ async function main() {
   }
   let failed = 0;
   let passed = 0;
+  // KVOTLA_SITE_CHECK=WORDS: only the checks whose names hold WORDS.
+  const only = process.env.KVOTLA_SITE_CHECK || '';
   const run = async (name, check) => {
+    if (only && !name.includes(only)) return;
     try {
       const problems = await check();
       assert.deepEqual(problems || [], [], 'the console stays quiet');

@@ -31,6 +31,15 @@ const kPreferences = {
   'focusmanager.testmode': true, 'remote.enabled': true,
 };
 
+// Firefox's own "override the colours specified by the page" (Settings, Colours), always, with
+// the user's colours: light or dark. Pages then see forced colours.
+const kOverriddenColours = {
+  light: { 'browser.display.document_color_use': 2, 'browser.display.use_system_colors': false,
+           'browser.display.background_color': '#ffffff', 'browser.display.foreground_color': '#000000' },
+  dark: { 'browser.display.document_color_use': 2, 'browser.display.use_system_colors': false,
+          'browser.display.background_color': '#000000', 'browser.display.foreground_color': '#ffffff' },
+};
+
 function userJs(preferences) {
   return Object.entries(preferences).map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`).join('');
 }
@@ -54,6 +63,7 @@ async function launch(options = {}) {
     ...kPreferences,
     ...(options.script === false ? { 'javascript.enabled': false } : {}),
     ...(options.webassembly === false ? { 'javascript.options.wasm': false } : {}),
+    ...(options.colours ? kOverriddenColours[options.colours] : {}),
   }));
   const args = ['--remote-debugging-port=0', '--no-remote', '--profile', profile, ...(options.headless !== false ? ['--headless'] : []),
                 ...(options.args || []), 'about:blank'];

@@ -34,6 +34,7 @@ function freePort() {
 
 async function launch(options = {}) {
   if (options.script === false || options.webassembly === false) throw new Error("WebKit's driver cannot switch off script or WebAssembly");
+  if (options.colours) throw new Error("WebKit's driver cannot override the page's colours");
   if (!fs.existsSync(kDriver)) throw new Error(`cannot start WebKit: nothing at ${kDriver} (scripts/deps.sh installs webkit2gtk-driver)`);
   const miniBrowser = process.env.KVOTLA_MINIBROWSER || kMiniBrowsers.find(candidate => fs.existsSync(candidate));
   if (!miniBrowser) throw new Error(`cannot start WebKit: no MiniBrowser in ${kMiniBrowsers.join(', ')}`);
