@@ -153,6 +153,37 @@ async function tooFaint(tab) {
   return faint;
 }
 
+// Runs fn(tab, scheme) on the site, opened afresh in each colour scheme the engine's driver can
+// ask for, as the user's system would: Chromium switched while the page runs (forced colours as
+// Windows' high contrast gives them, dark and light); Firefox overriding the page's colours
+// with the user's from its start; WebKit's driver can do neither, so there only the default.
+async function inEachScheme(browser, engine, site, fn) {
+  const schemes = { chromium: ['default', 'forced-dark', 'forced-light'], firefox: ['default', 'dark', 'light'], webkit: ['default'] }[engine];
+  for (const scheme of schemes) {
+    const overriding = engine === 'firefox' && scheme !== 'default' ? await launch(engine, { colours: scheme }) : null;
+    try {
+      const tab = await open(overriding || browser, site.origin + '/');
+      if (engine === 'chromium') await tab.useColourScheme(scheme);
+      await fn(tab, scheme);
+      await tab.close();
+    } finally {
+      if (overriding) await overriding.close();
+    }
+  }
+}
+
+// axe-core's rules for WCAG 2.2 A and AA, run in the page as it is now: a line for each
+// violation, with the elements it found. axe comes in as the driver's own script (the page's
+// policy lets no other script in, and the driver's is not the page's).
+const kAxeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+const kLoadAxe = { toString: () => `(function () {\n${kAxeSource}\n;return typeof axe;})` };
+async function axeViolations(tab) {
+  if (await tab.evaluate(() => typeof axe) === 'undefined') assert.equal(await tab.evaluate(kLoadAxe), 'object', 'axe-core loaded');
+  return tab.evaluate(() => axe.run(document, {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] }, resultTypes: ['violations'] })
+    .then(results => results.violations.map(v => `${v.id} (${v.impact}): ${v.nodes.map(node => node.target.join(' ')).join(', ')}`)));
+}
+
 // Chromium's accessibility tree, as assistive technology gets it: each node that is not
 // ignored, with its role, name, description and the text inside it. (Firefox's and WebKit's
 // are read over AT-SPI, by the accessibility tier.)
@@ -698,29 +729,39 @@ const checks = {
   },
 
   async 'the bars, the boxes, the button and a message box stand out, in the default colours and in forced colours'({ browser, site, engine }) {
-    // As the user's system asks for them: Chromium is switched while the page runs (forced
-    // colours as Windows' high contrast gives them, dark and light); Firefox overrides the
-    // page's colours with the user's from its start; WebKit's driver can do neither.
-    const schemes = { chromium: ['default', 'forced-dark', 'forced-light'], firefox: ['default', 'dark', 'light'], webkit: ['default'] }[engine];
     const faint = [];
-    for (const scheme of schemes) {
-      const overriding = engine === 'firefox' && scheme !== 'default' ? await launch(engine, { colours: scheme }) : null;
-      try {
-        const tab = await open(overriding || browser, site.origin + '/');
-        if (engine === 'chromium') await tab.useColourScheme(scheme);
-        await typeSixOverEight(tab);
-        faint.push(...(await tooFaint(tab)).map(line => `${scheme}, 6/8: ${line}`));
-        await tab.click(...await middleOf(tab, 'button[aria-label="О программе"]'));
-        await tab.waitFor(() => !!document.querySelector('dialog[open]'));
-        faint.push(...(await tooFaint(tab)).map(line => `${scheme}, the about box: ${line}`));
-        await tab.click(...await middleOf(tab, 'dialog[open] button'));
-        await tab.waitFor(() => !document.querySelector('dialog'));
-        await tab.close();
-      } finally {
-        if (overriding) await overriding.close();
-      }
-    }
+    await inEachScheme(browser, engine, site, async (tab, scheme) => {
+      await typeSixOverEight(tab);
+      faint.push(...(await tooFaint(tab)).map(line => `${scheme}, 6/8: ${line}`));
+      await tab.click(...await middleOf(tab, 'button[aria-label="О программе"]'));
+      await tab.waitFor(() => !!document.querySelector('dialog[open]'));
+      faint.push(...(await tooFaint(tab)).map(line => `${scheme}, the about box: ${line}`));
+      await tab.click(...await middleOf(tab, 'dialog[open] button'));
+      await tab.waitFor(() => !document.querySelector('dialog'));
+    });
     assert.deepEqual(faint, []);
+  },
+
+  async 'axe-core finds nothing against WCAG 2.2 A and AA, in each state of the window, in the default colours and in forced colours'({ browser, site, engine }) {
+    const found = [];
+    await inEachScheme(browser, engine, site, async (tab, scheme) => {
+      const look = async state => found.push(...(await axeViolations(tab)).map(line => `${scheme}, ${state}: ${line}`));
+      await look('at start');
+      await typeSixOverEight(tab);
+      await look('a fraction');
+      await tab.press('Shift+Tab');
+      await tab.type('6');
+      await tab.press('Tab');
+      await tab.type('2');
+      assert.equal(await state(tab), '6/2 = 3');
+      await look('a whole number');
+      await tab.click(...await middleOf(tab, 'button[aria-label="О программе"]'));
+      await tab.waitFor(() => !!document.querySelector('dialog[open]'));
+      await look('a message box open');
+      await tab.press('Enter');
+      await tab.waitFor(() => !document.querySelector('dialog'));
+    });
+    assert.deepEqual(found, []);
   },
 
   async 'a program that does not arrive, or arrives damaged, is said in place of the window'({ browser, folders }) {
