@@ -6,7 +6,7 @@
 //             on an X server of its own
 //
 //   const browser = await launch('firefox');
-//   const tab = await browser.open({ width: 390, height: 844, touch: true });
+//   const tab = await browser.open({ width: 390, height: 844, touch: true, scale: 3 });
 //   await tab.goto(url); await tab.press('Shift+Tab'); await tab.evaluate(() => document.title);
 //
 // A Tab:
@@ -21,6 +21,8 @@
 //   pixel(x, y)           the colour shown at a CSS pixel of the viewport, as 0xRRGGBB
 //   refocus()             another tab to the front and this one back; resolves to whether the
 //                         page is visible and has the focus again
+//   resize(w, h), compose(text), commit(text), softBackspace()  Chromium's phone (a tab opened
+//                         with touch): turned or its keyboard opened, and its input method
 //   colourSchemes, useColourScheme(scheme)  where the driver can switch them while the page
 //                         runs (Chromium): the schemes ('dark', 'forced-dark', 'forced-light')
 //                         and a switch to one, or back to 'default'

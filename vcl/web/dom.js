@@ -93,6 +93,10 @@ var LibraryVclWeb = {
         ' background:#e4e4e4;color:#000;border-radius:0;touch-action:manipulation}',
         '.vcl-button:active{border-color:#595959 #858585 #858585 #595959}',
         '.vcl-shape{background:#fff;border:0 solid #000}',
+        // A window is always fitted to the screen's width, so nothing need scroll sideways; and
+        // a phone's browser that let the page grow sideways would lay it out for a wider screen
+        // than it has (a window at its design place while the phone turns is that wide).
+        'html{overflow-x:hidden}',
         '[hidden]{display:none!important}',
         '.vcl-unseen{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);white-space:nowrap}',
         '.vcl-box{padding:0;border:1px solid #7a7a7a;background:#f0f0f0;font:11px sans-serif;min-width:180px;max-width:90vw}',
@@ -104,7 +108,9 @@ var LibraryVclWeb = {
         '.vcl-box-buttons{text-align:center;padding:0 16px 12px}',
         '.vcl-box-buttons>button{min-width:75px;height:23px;font:11px sans-serif;border:2px solid;',
         ' border-color:#858585 #595959 #595959 #858585;background:#e4e4e4;color:#000;border-radius:0}',
-        '.vcl-box-buttons>button:active{border-color:#595959 #858585 #858585 #595959}'
+        '.vcl-box-buttons>button:active{border-color:#595959 #858585 #858585 #595959}',
+        // A finger needs more than a mouse: OK as tall as a phone's own buttons.
+        '@media (pointer:coarse){.vcl-box-buttons>button{height:auto;min-height:32px}}'
     ].join('\n'),
     place: function(element, left, top, width, height) {
       element.style.left = left + 'px';

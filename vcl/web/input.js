@@ -73,15 +73,21 @@ var VclInput = typeof self === 'object' && typeof self.VclInput === 'object' && 
       if (element.tagName === 'INPUT') element.select();
     },
 
-    // Phones: the window grows to the viewport's width (never below its design size). Scaled
+    // Phones: the window grows to the screen's width (never below its design size). Scaled
     // by a transform, which every engine's geometry (getBoundingClientRect, hit testing)
     // follows; WebKit's rectangles ignore CSS zoom. data-vcl-place holds the window's design
     // left, top and client width.
     fit: function(form) {
       var place = input.place(form);
       var narrow = input.isNarrowFor(form);
-      var scale = narrow ? Math.max(1, window.innerWidth / (place[2] + 2)) : 1; // and its border
+      var scale = narrow ? Math.max(1, input.screenWidth() / (place[2] + 2)) : 1; // and its border
       form.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
+      // A transform alone does not tell a phone's browser that the page's width has changed:
+      // Chromium, turned back to portrait, kept the zoom it had chosen for the landscape
+      // window's width, and the page was wider than the screen. A change to the layout does
+      // tell it: a min-width far below the window's own, different for each scale, draws
+      // nothing.
+      form.style.minWidth = scale === 1 ? '' : scale / 100 + 'px';
       form.style.left = (narrow ? 0 : place[0]) + 'px';
       form.style.top = (narrow ? 0 : place[1]) + 'px';
     },
@@ -92,7 +98,25 @@ var VclInput = typeof self === 'object' && typeof self.VclInput === 'object' && 
       return (form.getAttribute('data-vcl-place') || '0 0 0').split(' ').map(Number);
     },
     isNarrowFor: function(form) {
-      return window.innerWidth < 2 * input.place(form)[2];
+      return input.screenWidth() < 2 * input.place(form)[2];
+    },
+    // The width the page is laid out for: the screen's on a phone (its viewport's
+    // width=device-width), the window's on a desktop, less a scroll bar. Not innerWidth: a
+    // phone's browser grows that to the page's content, the window at its design place among
+    // it, so a window fitted to it would measure itself.
+    screenWidth: function() {
+      return document.documentElement.clientWidth || window.innerWidth;
+    },
+    // A phone's keyboard opens over the page and shrinks what is seen of it (the visual
+    // viewport): the box being typed in is brought back into sight if it went out of it.
+    keepFocusInSight: function() {
+      var focused = document.activeElement, seen = window.visualViewport;
+      if (!seen || !focused || !focused.closest || !focused.closest('.vcl-window')) return;
+      var box = focused.getBoundingClientRect(); // in the layout viewport, which the seen part lies in
+      if (box.top < seen.offsetTop || box.left < seen.offsetLeft || box.bottom > seen.offsetTop + seen.height ||
+          box.right > seen.offsetLeft + seen.width) {
+        focused.scrollIntoView({block: 'nearest', inline: 'nearest'});
+      }
     },
 
     // The page's own windows, from the page's head. Once the page has been read, a window the
@@ -172,7 +196,9 @@ var VclInput = typeof self === 'object' && typeof self.VclInput === 'object' && 
     // Space is a key, never a press; a held Enter presses once.
     if (event.key === ' ' || (event.key === 'Enter' && event.repeat)) event.preventDefault();
   });
+  // A turn of the phone, or a desktop window resized.
   window.addEventListener('resize', input.fitAll);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', input.keepFocusInSight);
 
   // Before the page's window is entered: the keys and pastes that would have done something
   // there (text, Tab, the keys that edit or move in a box, Enter); anything else is the

@@ -819,6 +819,126 @@ const withoutChecks = {
   },
 };
 
+// Phones as DevTools' device emulation makes them (their viewport rules, touch, their pixel
+// ratio): CSS pixels wide, high, and the ratio.
+const kPhones = [[320, 568, 2], [360, 640, 3], [390, 844, 3], [412, 915, 2.625]];
+
+// What a phone shows of the window: nothing wider than the screen, every box and «?» whole on
+// it and hit by a tap at its drawn middle, and, in portrait, the window as wide as the screen.
+async function expectWholeOnScreen(tab, what, portrait) {
+  await tab.waitFor(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth, null, 5000)
+    .catch(() => {});
+  const seen = await tab.evaluate(() => {
+    const rect = element => { const box = element.getBoundingClientRect(); return [box.left, box.top, box.right, box.bottom]; };
+    return {
+      screen: [document.documentElement.clientWidth, visualViewport.height],
+      scrollWidth: document.documentElement.scrollWidth,
+      window: rect(document.querySelector('.vcl-window')),
+      controls: [...document.querySelectorAll('.vcl-window input:not([hidden]), .vcl-window button')].map(element => {
+        const [left, top, right, bottom] = rect(element), x = (left + right) / 2, y = (top + bottom) / 2;
+        const hit = document.elementFromPoint(x, y);
+        return { name: element.getAttribute('aria-label'), box: [left, top, right, bottom], hit: hit && hit.getAttribute('aria-label') };
+      }),
+    };
+  });
+  const [width, height] = seen.screen;
+  assert.ok(seen.scrollWidth <= width, `${what}: the page is ${seen.scrollWidth} px wide on a ${width} px screen`);
+  if (portrait) assert.ok(seen.window[2] - seen.window[0] > width - 1.5 && seen.window[2] <= width + 0.5,
+                          `${what}: the window is ${seen.window[0]}..${seen.window[2]} on a ${width} px screen`);
+  for (const control of seen.controls) {
+    const [left, top, right, bottom] = control.box;
+    assert.ok(left >= 0 && top >= 0 && right <= width + 0.5 && bottom <= height + 0.5,
+              `${what}: ${control.name} at ${control.box.map(Math.round)} is not whole on a ${width}x${height} screen`);
+    assert.equal(control.hit, control.name, `${what}: a tap at the middle of ${control.name} is on it`);
+  }
+}
+
+// Each box that opens, read, and closed with a tap on its OK, which is at least 24x24 CSS px
+// and whole on screen with the box; their texts in order.
+async function tapBoxesClosed(tab) {
+  const texts = [];
+  for (;;) {
+    const opened = await tab.waitFor(() => !!document.querySelector('dialog[open]'), null, 1500).then(() => true, () => false);
+    if (!opened) return texts;
+    const box = await tab.evaluate(() => {
+      const dialog = document.querySelector('dialog[open]'), ok = dialog.querySelector('button');
+      const rect = element => { const r = element.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+      return { text: dialog.querySelector('.vcl-box-text').textContent, box: rect(dialog), ok: rect(ok),
+               screen: [document.documentElement.clientWidth, visualViewport.height] };
+    });
+    const [width, height] = box.screen;
+    assert.ok(box.box[0] >= 0 && box.box[1] >= 0 && box.box[2] <= width && box.box[3] <= height,
+              `the box ${box.box.map(Math.round)} is whole on a ${width}x${height} screen`);
+    assert.ok(box.ok[2] - box.ok[0] >= 24 && box.ok[3] - box.ok[1] >= 24, `its OK is ${box.ok[2] - box.ok[0]}x${box.ok[3] - box.ok[1]} CSS px`);
+    texts.push(box.text);
+    await tab.tap((box.ok[0] + box.ok[2]) / 2, (box.ok[1] + box.ok[3]) / 2);
+    await tab.waitFor(() => !document.querySelector('dialog[open]'));
+  }
+}
+
+// Checks of a phone itself: in Chromium, whose driver emulates one (DevTools' device
+// emulation); the other engines' narrow window is the check above.
+const phoneChecks = {
+  async 'on a phone the window is whole on the screen, portrait and landscape, at any pixel ratio, and zoom is left to the user'({ browser, site }) {
+    for (const [width, height, scale] of kPhones) {
+      const tab = await open(browser, site.origin + '/', { width, height, touch: true, scale });
+      const viewport = await tab.evaluate(() => document.querySelector('meta[name=viewport]').content);
+      assert.doesNotMatch(viewport, /user-scalable\s*=\s*(no|0)|maximum-scale/, 'the viewport lets the user zoom');
+      await expectWholeOnScreen(tab, `${width}x${height} at ${scale}x`, true);
+      await tab.resize(height, width);
+      await expectWholeOnScreen(tab, `${width}x${height} at ${scale}x turned to landscape`, false);
+      await tab.resize(width, height);
+      await expectWholeOnScreen(tab, `${width}x${height} at ${scale}x turned back`, true);
+      await tab.tap(...await middleOf(tab, 'button[aria-label="О программе"]'));
+      assert.deepEqual(await tapBoxesClosed(tab), [kAbout]);
+      assert.equal(await focusedName(tab), 'О программе', 'the focus is back where it was');
+      await tab.close();
+    }
+    return [];
+  },
+
+  async 'on a phone a tap places the caret, and the keyboard\'s input method, its Backspace and an unreadable text work as keys do'({ browser, site }) {
+    const tab = await open(browser, site.origin + '/', { width: 390, height: 844, touch: true, scale: 3 });
+    const caret = () => tab.evaluate(() => [document.activeElement.getAttribute('aria-label'), document.activeElement.selectionStart,
+                                            document.activeElement.selectionEnd]);
+    // (The numerator is entered with its text selected as the window opens, as on the desktop.)
+    await tab.tap(...await middleOf(tab, 'input[aria-label="Знаменатель"]'));
+    assert.deepEqual(await caret(), ['Знаменатель', 1, 1], 'a tap places the caret, after the 2; nothing is selected');
+    await tab.tap(...await middleOf(tab, 'input[aria-label="Числитель"]'));
+    assert.deepEqual(await caret(), ['Числитель', 1, 1], 'a tap places the caret, after the 1');
+    await tab.commit('2');
+    assert.equal(await state(tab), '12/2 = 6');
+    await tab.tap(...await middleOf(tab, 'input[aria-label="Знаменатель"]'));
+    await tab.compose('8');
+    await tab.commit('8');
+    assert.equal(await state(tab), '12/28 = 3/7', 'text composed, then committed');
+    await tab.softBackspace();
+    assert.equal(await state(tab), '12/2 = 6', "the keyboard's Backspace");
+    // An unreadable numerator: one message and the reset, as a key's would.
+    await tab.tap(...await middleOf(tab, 'input[aria-label="Числитель"]'));
+    await tab.commit('x');
+    assert.deepEqual(await tapBoxesClosed(tab), [kNotUnderstood], 'one message for an unreadable text');
+    assert.equal(await state(tab), '1/1 = 1');
+    await tab.close();
+    return tab.problems;
+  },
+
+  async 'on a phone the box typed in stays in sight when the keyboard opens'({ browser, site }) {
+    // Landscape, where the window is tallest for the screen; the keyboard leaves a strip.
+    const tab = await open(browser, site.origin + '/', { width: 568, height: 320, touch: true, scale: 2 });
+    await tab.tap(...await middleOf(tab, 'input[aria-label="Знаменатель"]'));
+    await tab.resize(568, 110);
+    await tab.waitFor(() => {
+      const box = document.activeElement.getBoundingClientRect(), seen = visualViewport;
+      return box.top >= seen.offsetTop - 1 && box.bottom <= seen.offsetTop + seen.height + 1; // a scroll lands on a device pixel
+    }, null, 5000);
+    await tab.commit('4');
+    assert.equal(await state(tab), '1/24 = 1/24');
+    await tab.close();
+    return tab.problems;
+  },
+};
+
 async function main() {
   const [engine, siteFolder, singleFile, program] = process.argv.slice(2);
   if (!engine || !siteFolder || !singleFile || !program) {
@@ -854,6 +974,10 @@ async function main() {
   };
   try {
     for (const [name, check] of Object.entries(checks)) await run(name, () => check({ browser, site, folders, engine }));
+    for (const [name, check] of Object.entries(phoneChecks)) {
+      if (engine === 'chromium') await run(name, () => check({ browser, site }));
+      else console.log(`--   ${name}: not in ${engine}, whose driver emulates no phone`);
+    }
   } finally {
     await browser.close();
   }

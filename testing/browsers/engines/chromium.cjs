@@ -37,9 +37,12 @@ async function launch(options = {}) {
   const browser = await launchChromium(options);
   const chromiumBrowser = {
     engine: 'chromium',
-    async open({ width = 1024, height = 600, touch = false } = {}) {
+    async open({ width = 1024, height = 600, touch = false, scale = 1 } = {}) {
+      // With touch, a phone as DevTools' device emulation makes one: its viewport rules (the
+      // page's width=device-width, a layout viewport that grows to the content), touch, and
+      // the pixel ratio asked for.
       const context = await browser.newContext({ viewport: { width, height }, isMobile: touch, hasTouch: touch,
-                                                 javaScriptEnabled: options.script !== false });
+                                                 deviceScaleFactor: scale, javaScriptEnabled: options.script !== false });
       await context.grantPermissions(['clipboard-read', 'clipboard-write']);
       const page = await context.newPage();
       const devtools = await context.newCDPSession(page);
@@ -68,6 +71,18 @@ async function launch(options = {}) {
         // The colours the user asked for, as the system hands them to Chromium: its dark
         // scheme, and forced colours (Windows' high contrast), dark or light.
         colourSchemes: ['dark', 'forced-dark', 'forced-light'],
+        // The phone turned, or its keyboard making less of the page seen: a new viewport.
+        resize: (w, h) => page.setViewportSize({ width: w, height: h }),
+        // A phone's keyboard, as its input method talks to the page: text composed (shown
+        // underlined, not yet committed), text committed, and its Backspace, which names no
+        // key (229) and deletes through the editor.
+        compose: text => devtools.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length }),
+        commit: text => devtools.send('Input.insertText', { text }),
+        async softBackspace() {
+          await devtools.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', windowsVirtualKeyCode: 229, key: 'Unidentified',
+                                                          commands: ['deleteBackward'] });
+          await devtools.send('Input.dispatchKeyEvent', { type: 'keyUp', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+        },
         useColourScheme: scheme => page.emulateMedia(scheme === 'default' ? { colorScheme: null, forcedColors: null } : {
           colorScheme: scheme === 'forced-light' ? 'light' : 'dark', forcedColors: scheme.startsWith('forced-') ? 'active' : 'none' }),
         page, // the engine's own, for what only Chromium tells (its accessibility tree)

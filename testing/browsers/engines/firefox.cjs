@@ -105,11 +105,11 @@ async function launch(options = {}) {
 
   const firefoxBrowser = {
     engine: 'firefox',
-    async open({ width = 1024, height = 600, touch = false } = {}) {
+    async open({ width = 1024, height = 600, touch = false, scale = null } = {}) {
       const { userContext } = await bidi.send('browser.createUserContext');
       const newTab = async () => (await bidi.send('browsingContext.create', { type: 'tab', userContext })).context;
       const context = await newTab();
-      await bidi.send('browsingContext.setViewport', { context, viewport: { width, height } });
+      await bidi.send('browsingContext.setViewport', { context, viewport: { width, height }, devicePixelRatio: scale });
       if (touch) await bidi.send('emulation.setTouchOverride', { maxTouchPoints: 1, contexts: [context] }).catch(() => {});
       const problems = [];
       consoles.set(context, problems);
