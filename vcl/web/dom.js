@@ -121,9 +121,23 @@ var LibraryVclWeb = {
     text: function(pointer) {
       return UTF8ToString(pointer);
     },
-    // A text for the program, which frees it.
+    // A text for the program, in UTF-8, which the program frees. Made here, not by Emscripten's
+    // own helper, whose name is not the same in every Emscripten (allocateUTF8, then
+    // stringToNewUTF8), nor by TextEncoder, which the build's prerendering has not.
     give: function(text) {
-      return allocateUTF8(text);
+      var bytes = [];
+      for (var i = 0; i < text.length; ++i) {
+        var c = text.codePointAt(i);
+        if (c > 0xffff) ++i; // a pair of surrogates: one character
+        if (c < 0x80) bytes.push(c);
+        else if (c < 0x800) bytes.push(0xc0 | c >> 6, 0x80 | c & 63);
+        else if (c < 0x10000) bytes.push(0xe0 | c >> 12, 0x80 | c >> 6 & 63, 0x80 | c & 63);
+        else bytes.push(0xf0 | c >> 18, 0x80 | c >> 12 & 63, 0x80 | c >> 6 & 63, 0x80 | c & 63);
+      }
+      bytes.push(0);
+      var pointer = _malloc(bytes.length);
+      HEAPU8.set(bytes, pointer); // the heap as it is after the allocation, which may have grown it
+      return pointer;
     }
   },
 
@@ -361,5 +375,6 @@ var LibraryVclWeb = {
   }
 };
 
+LibraryVclWeb.$VclWeb__deps = ['malloc'];
 autoAddDeps(LibraryVclWeb, '$VclWeb');
 mergeInto(LibraryManager.library, LibraryVclWeb);

@@ -142,8 +142,8 @@ var LibraryVclWebTesting = {
   vcltest_watch_boxes: function(closeKey) {
     var key = UTF8ToString(closeKey);
     VclWeb.onBox = key ? function(box) {
-      var caption = allocateUTF8(box.querySelector('.vcl-caption').textContent);
-      var text = allocateUTF8(box.querySelector('.vcl-box-text').textContent);
+      var caption = VclWeb.give(box.querySelector('.vcl-caption').textContent);
+      var text = VclWeb.give(box.querySelector('.vcl-box-text').textContent);
       Module['_vcltest_box_shown'](caption, box.querySelector('.vcl-box-sign') ? 1 : 0, text,
                                    box.querySelectorAll('button').length);
       _free(caption);
