@@ -15,6 +15,13 @@
 set -euo pipefail
 
 purpose=${1:-test}
+# The release this machine runs: some packages are named for their version (Debian 12's clang
+# is 14, Debian 13's 19).
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+case $release in
+  trixie) clang_runtime=libclang-rt-19-dev ;;
+  *) clang_runtime=libclang-rt-14-dev ;;
+esac
 case $purpose in
   app|release|test|new-machine) ;;
   *) echo "usage: bash scripts/deps.sh [app|release|test|new-machine]" >&2; exit 2 ;;
@@ -47,7 +54,7 @@ fi
 if [ "$purpose" = test ]; then
   packages+=(
     libgtest-dev libbenchmark-dev                     # tests and benchmarks
-    clang libclang-rt-14-dev                          # sanitizer build and the fuzzer
+    clang "$clang_runtime"                            # sanitizer build and the fuzzer
     desktop-file-utils appstream                      # packaging checks
     lintian devscripts man-db                         # Debian's own checks: lintian, hardening-check, man
     python3-gi gir1.2-gtk-3.0                         # the icon theme lookup in the package check

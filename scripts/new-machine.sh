@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The README's two commands as a new user runs them, on a plain Debian 12 made afresh from
+# The README's two commands as a new user runs them, on a plain Debian 12 (or 13) made afresh from
 # Debian's archive (testing/debian/plain_root.sh): nothing this machine carries beyond that is
 # there to be relied on. In a fresh clone of the commit checked out (HEAD, as committed):
 #   1. bash scripts/start.sh, far enough to open the window on an X server of this command's
@@ -8,16 +8,25 @@
 # This is what CI runs. It needs root (a root is made, and namespaces), and fails, saying so,
 # where it cannot have it. The root is removed at the end (--keep leaves it, and says where).
 #
-#   bash scripts/new-machine.sh [--keep] [test.sh arguments...]
+#   bash scripts/new-machine.sh [--keep] [--debian 12|13] [test.sh arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$PWD
 
-keep=no
-if [ "${1:-}" = --keep ]; then
-  keep=yes
-  shift
-fi
+keep=no suite=bookworm
+while [ $# -gt 0 ]; do
+  case $1 in
+    --keep) keep=yes; shift ;;
+    --debian)
+      case ${2:-} in
+        12) suite=bookworm ;;
+        13) suite=trixie ;;
+        *) echo "usage: bash scripts/new-machine.sh [--keep] [--debian 12|13] [test.sh arguments...]" >&2; exit 2 ;;
+      esac
+      shift 2 ;;
+    *) break ;;
+  esac
+done
 if [ "$(id -u)" -ne 0 ]; then
   echo "new-machine.sh: a plain Debian root can only be made as root (it runs mmdebstrap and makes namespaces); run it with sudo" >&2
   exit 1
@@ -44,8 +53,8 @@ finish() {
 trap finish EXIT
 elapsed() { printf '%d:%02d' $((SECONDS / 60)) $((SECONDS % 60)); }
 
-echo "== a plain Debian root in $root, made afresh at $(elapsed)"
-make_plain_root "$root"
+echo "== a plain Debian ($suite) in $root, made afresh at $(elapsed)"
+make_plain_root "$root" "$suite"
 git clone -q --no-local --no-checkout "$checkout" "$root/root/kvotla"
 git -C "$root/root/kvotla" checkout -q --detach "$commit"
 

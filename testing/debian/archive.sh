@@ -4,16 +4,23 @@
 #   apt_sources               prints this machine's apt sources file for Debian's archive (the
 #                             suite and mirrors a root is taken from, so it is the same release),
 #                             or fails
+#   sources_for SUITE FILE    writes to FILE the same sources for another suite of the same
+#                             archive (trixie beside this machine's bookworm, say)
 #   unpack_root ROOT SOURCES PACKAGES [MMDEBSTRAP OPTIONS...]
 #                             a root made by mmdebstrap of PACKAGES (a comma-separated list) and
 #                             what they depend on; the options say how (--variant, --arch)
-# SOURCES is an apt sources file naming the suite's mirrors. mmdebstrap's whole account is kept
-# in ROOT.log.
+# SOURCES is an apt sources file naming the suite's mirrors; the root is of its first suite.
+# mmdebstrap's whole account is kept in ROOT.log.
 # The archive now and then answers a download with an error (a 503, say) instead of the file.
 # apt asks again for a download that broke off (Acquire::Retries), but not for one the server
 # refused, and the making then ends with "apt download failed". So a making that failed on
 # files the archive did not give ("E: Failed to fetch") is tried again, twice, after a pause;
 # one that failed otherwise (a package that does not exist, a full disk) ends at once.
+# The first suite a sources file names (deb822 or one-line).
+suite_of() {
+  sed -nE 's/^Suites:[[:space:]]*([^[:space:]]+).*/\1/p; s/^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?[^[:space:]]+[[:space:]]+([^[:space:]]+).*/\2/p' "$1" | head -n 1
+}
+
 apt_sources() {
   local candidate
   for candidate in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
@@ -23,13 +30,19 @@ apt_sources() {
   return 1
 }
 
+sources_for() {
+  local suite=$1 file=$2 sources
+  sources=$(apt_sources) || return 1
+  sed -E "s/\bbookworm\b/$suite/g" "$sources" >"$file"
+}
+
 unpack_root() {
   local root=$1 sources=$2 packages=$3 try refused
   shift 3
   for try in 1 2 3; do
     rm -rf "$root"
     if mmdebstrap --verbose --aptopt='Acquire::Retries "3"' "$@" \
-         --include="$packages" bookworm "$root" "$sources" >"$root.log" 2>&1; then
+         --include="$packages" "$(suite_of "$sources")" "$root" "$sources" >"$root.log" 2>&1; then
       return 0
     fi
     refused=$(grep -c "^E: Failed to fetch " "$root.log" || true)

@@ -1,8 +1,10 @@
 # A new user's machine: a plain Debian root, made afresh from Debian's archive, with nothing in
 # it but what a minimal Debian has, git and ca-certificates (sourced, not run; needs root and
 # mmdebstrap).
-#   make_plain_root ROOT      makes it in ROOT (a folder that does not exist yet), from this
-#                             machine's own release and mirrors; what any chroot is given of its
+#   make_plain_root ROOT [SUITE]
+#                             makes it in ROOT (a folder that does not exist yet), from this
+#                             machine's mirrors, of its own release (bookworm) or SUITE (trixie,
+#                             Debian 13); what any chroot is given of its
 #                             host comes along: the apt sources, apt's proxy settings, the
 #                             certificate authorities this machine trusts, and the name server
 #   in_root ROOT COMMAND...   runs COMMAND (as root, in /root) inside it, in a mount and process
@@ -17,8 +19,9 @@ here_plain_root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here_plain_root/archive.sh"
 
 make_plain_root() {
-  local root=$1 sources file
-  sources=$(apt_sources) || return 1
+  local root=$1 suite=${2:-bookworm} sources file
+  sources=$root.sources
+  sources_for "$suite" "$sources" || return 1
   unpack_root "$root" "$sources" git,ca-certificates --variant=minbase || { echo "could not make a plain Debian root" >&2; return 1; }
   # apt inside asks the same archive (mmdebstrap leaves the sources it was given), the same way,
   # as the host does.
@@ -82,5 +85,5 @@ remove_plain_root() {
     echo "not removing $root: something is still mounted in it" >&2
     return 1
   fi
-  rm -rf --one-file-system "$root" "$root.log"
+  rm -rf --one-file-system "$root" "$root.log" "$root.sources"
 }
