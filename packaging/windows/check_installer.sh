@@ -61,7 +61,9 @@ echo "   the installed program opened its window and ended when it was closed"
 "$wine" "$program_dir/Uninstall.exe" /S
 status=$?
 if [ $status -ne 0 ]; then
-  ls -laR "$user_dir/Local/Temp" "$program_dir" >"$artifacts/uninstall-failed.txt" 2>&1
+  # Wine's TEMP is C:\users\USER\Temp, beside AppData; the uninstaller's copy goes into a
+  # ~nsuN.tmp folder there.
+  ls -laR "$(dirname "$user_dir")/Temp" "$program_dir" >"$artifacts/uninstall-failed.txt" 2>&1
   fail "the silent uninstall failed with status $status (the temporary folder and the program's: $artifacts/uninstall-failed.txt)"
 fi
 for _ in $(seq $((200 * time_scale))); do [ -e "$program_dir" ] || break; sleep 0.1; done
