@@ -11,11 +11,15 @@
 #   keep_stacks PID FILE  keeps every thread's stack of a running process in FILE
 #   shot NAME             keeps a screenshot of the whole screen in $artifacts/NAME.png
 #   fail MESSAGE          keeps a screenshot, says what failed, and ends the tier
-#   start_orca CUSTOM     Orca with the customizations file CUSTOM, speech and braille off,
-#                         every utterance in $orca_log as "SPEECH OUTPUT"; $orca_pid is its
+#   start_orca            Orca with orca-customizations.py beside this file, speech and braille
+#                         off, every utterance in $orca_log as "SPEECH OUTPUT"; $orca_pid is its
 #                         process (and its process group). Returns once Orca says it is
 #                         initialised.
 #   stop_orca             ends Orca with all it started, and removes its settings
+#   orca_said TEXT        whether Orca has said TEXT, the whole of one utterance, as Orca 43
+#                         (Debian 12) and Orca 48 (Debian 13) each put it: the one says a
+#                         notification with its role, "notification результат: 3.", the other
+#                         presents it as a message, " результат: 3 "
 #   in_group PIDVAR CMD.. runs CMD in the background as a process group of its own (a browser
 #                         and every process it starts), its pid (= the group) in PIDVAR
 #   end_group PGID        ends that group and waits until none of it is left: SIGTERM to its
@@ -163,13 +167,23 @@ start_orca() {
   orca_log="$artifacts/orca-debug.log"
   rm -f "$orca_log"
   orca_prefs=$(mktemp -d)
-  cp "$1" "$orca_prefs/orca-customizations.py"
+  cp "$(dirname "${BASH_SOURCE[0]}")/orca-customizations.py" "$orca_prefs/orca-customizations.py"
   HOME=$orca_prefs in_group orca_pid orca --replace -u "$orca_prefs" -d speech -d braille -d braille-monitor \
     --debug-file="$orca_log" >"$artifacts/orca.out" 2>&1
   # Its first start on a machine compiles its Python and makes its settings: waited for here,
   # with a deadline that such a start on a loaded machine meets.
-  for _ in $(seq 600); do grep -q "ORCA: Initialized" "$orca_log" 2>/dev/null && return 0; sleep 0.05; done
+  # Ready, in the words of each Orca: 43's (Debian 12) once it is set up, 48's (Debian 13) as its
+  # event loop starts, its listeners registered.
+  for _ in $(seq 600); do
+    grep -qE "ORCA: Initialized|ORCA: Starting Atspi main event loop" "$orca_log" 2>/dev/null && return 0
+    sleep 0.05
+  done
   fail "Orca did not start within 30 s: $(tail -3 "$artifacts/orca.out")"
+}
+
+orca_said() {
+  sed -n "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p" "$orca_log" 2>/dev/null |
+    sed -E 's/^ *(notification )?//; s/\.? *$//' | grep -qxF "$1"
 }
 
 stop_orca() {

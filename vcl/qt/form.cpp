@@ -69,13 +69,16 @@ TForm::TForm(const WindowDescription& description)
                                                                  : 96.0)),
       peer_(std::make_unique<FormPeer>())
 {
+    // Before any widget exists: Qt keeps the accessible interface it first made for a widget,
+    // and Qt 6.8 makes one as soon as the window is given its title (Qt 6.4 only when a screen
+    // reader asked), which without our roles is a plain client area, a "filler" to AT-SPI.
+    InstallAccessibilityRoles();
     peer_->fontFamily = InstalledFamily(FromUtf8(description.Font.Family));
     peer_->fontPixelHeight = description.Font.PixelHeight;
     peer_->window = std::make_unique<FormWindow>();
     FormWindow* window = peer_->window.get();
     window->setObjectName(FromUtf8(description.Name));
     window->setWindowTitle(FromUtf8(description.Caption));
-    InstallAccessibilityRoles();
     peer_->announcer = new Announcer(window);
     // Task bars that show the icon name, and minimised windows, say the application's title.
     window->setWindowIconText(QString::fromStdString(Application->Title()));

@@ -105,7 +105,7 @@ if [ "$engine" = webkit ]; then
 fi
 
 echo "-- $engine: heard through Orca, typing 6, Tab, 8"
-start_orca "$here/orca-customizations.py"
+start_orca
 # What Orca said since the mark (a count of its utterances) contains the text.
 said() { grep -F "SPEECH OUTPUT: '" "$orca_log" 2>/dev/null; }
 mark() { said | wc -l; }

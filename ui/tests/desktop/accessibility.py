@@ -42,9 +42,12 @@ def find_application(pid, deadline=10.0):
     return None, None
 
 
+# Roles are compared as AT-SPI's numbers, not by the names it prints: those are not the same in
+# every version (a push button is "push button" to AT-SPI 2.46, Debian 12's, and "button" to 2.56,
+# Debian 13's), while a screen reader hears the role itself.
 def walk(node, depth=0, found=None):
     found = [] if found is None else found
-    found.append((depth, node.get_role_name(), node.get_name(), node.get_description()))
+    found.append((depth, node.get_role(), node.get_name(), node.get_description(), node.get_role_name()))
     for i in range(node.get_child_count()):
         child = node.get_child_at_index(i)
         if child is not None:
@@ -84,17 +87,17 @@ def main():
 
     tree = walk(window)
     print("   the tree:")
-    for depth, role, name, description in tree:
-        print("     " + "  " * depth + f"{role}: {name!r}" + (f" ({description})" if description else ""))
-    roles = [(role, name) for _, role, name, _ in tree]
-    check(tree[0][1] == "frame" and tree[0][2] == CAPTION, "the window is a frame named by its caption")
+    for depth, _, name, description, role_name in tree:
+        print("     " + "  " * depth + f"{role_name}: {name!r}" + (f" ({description})" if description else ""))
+    roles = [(role, name) for _, role, name, _, _ in tree]
+    check(tree[0][1] == Atspi.Role.FRAME and tree[0][2] == CAPTION, "the window is a frame named by its caption")
     for name in ("Числитель", "Знаменатель", "Числитель результата", "Знаменатель результата"):
-        check(("text", name) in roles, f"a text box named {name!r}")
-    check(("push button", "О программе") in roles, "the ? button is named 'О программе'")
-    buttons = [d for _, role, name, d in tree if role == "push button"]
+        check((Atspi.Role.TEXT, name) in roles, f"a text box named {name!r}")
+    check((Atspi.Role.PUSH_BUTTON, "О программе") in roles, "the ? button is named 'О программе'")
+    buttons = [d for _, role, name, d, _ in tree if role == Atspi.Role.PUSH_BUTTON]
     check(any("пробел" in (d or "") for d in buttons), "the button's description mentions Space")
-    check(not any(role == "filler" and not name for role, name in roles), "no unnamed fillers")
-    check(sum(1 for role, _ in roles if role == "separator") == 4, "the four bars are separators (decoration)")
+    check(not any(role == Atspi.Role.FILLER and not name for role, name in roles), "no unnamed fillers")
+    check(sum(1 for role, _ in roles if role == Atspi.Role.SEPARATOR) == 4, "the four bars are separators (decoration)")
 
     spoken = []
     alerts = []
@@ -102,10 +105,10 @@ def main():
     def on_showing(event):
         if event.detail1 != 1 or event.source is None:
             return
-        role = event.source.get_role_name()
-        if role == "notification":
+        role = event.source.get_role()
+        if role == Atspi.Role.NOTIFICATION:
             spoken.append(event.source.get_name())
-        elif role == "alert":
+        elif role == Atspi.Role.ALERT:
             alerts.append(event.source)
 
     listener = Atspi.EventListener.new(on_showing)
