@@ -97,7 +97,9 @@ wait_frame() {
   fail "$2: the window is ${w:-?}x${h:-?}, not $1"
 }
 
-maximised_count() { grep -c 'xdg_toplevel@[0-9]*\.configure(1024, 768' "$log"; }
+# libwayland's debug log names an object xdg_toplevel@20 (1.21, Debian 12) or xdg_toplevel#20
+# (1.23, Debian 13).
+maximised_count() { grep -cE 'xdg_toplevel[@#][0-9]+\.configure\(1024, 768' "$log"; }
 
 # Does what the remaining arguments say until the log shows the compositor's maximised
 # configure ($1 of them in all): up to three times, since a click or a key that lands while
