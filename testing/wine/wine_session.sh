@@ -17,6 +17,12 @@ if [ -n "${KVOTLA_WINE_DPI:-}" ]; then
   # first client starts a fresh server; 150 such starts in a row under load, none refused.
   "$wine" reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$KVOTLA_WINE_DPI" /f >"$artifacts/reg.log" 2>&1 ||
     fail "could not set the resolution to $KVOTLA_WINE_DPI dpi: $(tail -3 "$artifacts/reg.log")"
+  # As after a user's change of resolution and a new session: the desktop that this reg's
+  # server started read the monitors' resolution before the change, and Wine 10 keeps it there
+  # for the session (a program would have its window at 96 and the system at 144, which on
+  # Windows is the time between the change and the next sign-in).
+  "$(wineserver_of "$wine")" -k 2>/dev/null
+  "$(wineserver_of "$wine")" -w 2>/dev/null
 fi
 "$wine" "$@"
 status=$?
