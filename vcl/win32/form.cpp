@@ -34,6 +34,13 @@ bool IsEdit(HWND window)
     return lstrcmpiW(name, L"Edit") == 0;
 }
 
+// A control of the form told of new system colours (EnumChildWindows' callback).
+BOOL CALLBACK TellOfNewColours(HWND child, LPARAM)
+{
+    SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+    return TRUE;
+}
+
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -107,7 +114,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SYSCOLORCHANGE:
         // Only top-level windows are told of new system colours: the common controls inside
         // must be told by their parent.
-        EnumChildWindows(window, [](HWND child, LPARAM) { SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0); return TRUE; }, 0);
+        EnumChildWindows(window, TellOfNewColours, 0);
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     case WM_SETTINGCHANGE:
