@@ -38,9 +38,13 @@ newer=$(awk -v list="$list" '
       minimum[field[1] " " field[2]] = field[3]
     }
   }
+  # A DLL, then a line for each function imported from it, to a blank line. binutils 2.40
+  # (Debian 12) writes "VMA<tab>  HINT  NAME", 2.44 (Debian 13) "VMA  <none>  HINT  NAME": the
+  # name is the last field of either.
   /DLL Name:/ { dll = tolower($3); next }
-  dll != "" && /^\t[0-9a-f]+\t/ {
-    name = dll " " $3
+  /^[[:space:]]*$/ { dll = ""; next }
+  dll != "" && /^\t[0-9a-f]+[[:space:]]/ {
+    name = dll " " $NF
     if (!(name in minimum)) print name " (not in " list ")"
     else if (minimum[name] !~ /^(2000|xp|vista|7)$/) print name " (Windows " minimum[name] ")"
   }' <<<"$header")
