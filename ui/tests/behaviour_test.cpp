@@ -470,30 +470,43 @@ TEST_F(MainWindow, BarsAreOnePixelBlackLines)
     EXPECT_FALSE(black(250, 72)); // lin hidden with a whole result
 }
 
-// In every scheme of colours a user may ask for, switched to while the window runs, each bar
-// keeps at least 3:1 against the window beside it (WCAG's least for a graphic that carries
-// meaning): a fraction with its bars gone reads as four boxes. Back in the default colours,
-// the bars are black again, as designed.
+// A point of each bar, and one of the window just above or below it.
+struct Bar {
+    const char* name;
+    int x, y, besideY;
+};
+constexpr Bar kBars[] = {{"Shape3", 60, 72, 67}, {"Shape1", 156, 64, 60}, {"Shape2", 156, 88, 92}, {"lin", 250, 72, 67}};
+
+// Each bar at least 3:1 against the window beside it (WCAG's least for a graphic that carries
+// meaning): a fraction with its bars gone reads as four boxes.
+void ExpectTheBarsStandOut(const char* colours)
+{
+    for (const Bar& bar : kBars) {
+        const uint32_t drawn = ColourAtDesigned(bar.x, bar.y), beside = ColourAtDesigned(bar.x, bar.besideY);
+        EXPECT_GE(ContrastRatio(drawn, beside), 3.0) << colours << ": " << bar.name << " is " << std::hex << drawn << " on " << beside;
+    }
+}
+
+// In the colours the system has as the window opens (on Windows under Wine, also a
+// high-contrast scheme set before the program starts: behaviour_tests_high_contrast).
+TEST_F(MainWindow, BarsStandOutInTheColoursItOpensIn)
+{
+    ExpectTheBarsStandOut("the colours it opened in");
+}
+
+// In every scheme of colours a user may ask for, switched to while the window runs; back in
+// the default colours, the bars are black again, as designed.
 TEST_F(MainWindow, BarsStandOutInTheColoursAskedFor)
 {
-    struct Bar {
-        const char* name;
-        int x, y, besideY; // a point of the bar, and one of the window just above or below it
-    };
-    const Bar bars[] = {{"Shape3", 60, 72, 67}, {"Shape1", 156, 64, 60}, {"Shape2", 156, 88, 92}, {"lin", 250, 72, 67}};
     struct DefaultAfter {
         ~DefaultAfter() { vcltest::UseColourScheme(vcltest::ColourScheme::Default); }
     } defaultAfter; // however the row ends: the next rows see the colours they expect
     for (vcltest::ColourScheme scheme : vcltest::OfferedColourSchemes()) {
         vcltest::UseColourScheme(scheme);
-        for (const Bar& bar : bars) {
-            const uint32_t drawn = ColourAtDesigned(bar.x, bar.y), beside = ColourAtDesigned(bar.x, bar.besideY);
-            EXPECT_GE(ContrastRatio(drawn, beside), 3.0)
-                << SchemeName(scheme) << ": " << bar.name << " is " << std::hex << drawn << " on " << beside;
-        }
+        ExpectTheBarsStandOut(SchemeName(scheme));
     }
     vcltest::UseColourScheme(vcltest::ColourScheme::Default);
-    for (const Bar& bar : bars) EXPECT_TRUE(BlackAtDesigned(bar.x, bar.y)) << bar.name << " in the default colours";
+    for (const Bar& bar : kBars) EXPECT_TRUE(BlackAtDesigned(bar.x, bar.y)) << bar.name << " in the default colours";
 }
 
 // Coming back from a message box must not select the text: the next keystroke would wipe
