@@ -7,6 +7,7 @@
 #include "vcl/application.h"
 
 #include "accessibility.h"
+#include "testing_colours.h"
 #include "display.h"
 #include "peers.h"
 #include "widgets.h"
@@ -145,6 +146,7 @@ void StartApplication()
     Application->Initialize();
     Application->SetTitle("Kvotla");
     Application->SetToolkitLanguage("ru");
+    UseColourSchemeOfTheEnvironment();
 }
 
 int StopApplication(int status)

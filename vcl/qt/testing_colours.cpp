@@ -1,10 +1,16 @@
 // The colours a user asked for, on Qt: the application's palette, as a desktop's theme (a dark
 // GNOME's, through Qt's GTK platform theme) or a high-contrast setting hands it to Qt.
+#include "testing_colours.h"
+
 #include "vcl/testing.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace vcltest {
 namespace {
@@ -42,6 +48,20 @@ void UseColourScheme(ColourScheme scheme)
     case ColourScheme::HighContrastWhite: QApplication::setPalette(PaletteOf(Qt::white, Qt::white, Qt::black, QColor(0x37, 0x00, 0x6e))); break;
     }
     QApplication::processEvents();
+}
+
+void UseColourSchemeOfTheEnvironment()
+{
+    const char* asked = std::getenv("KVOTLA_TEST_COLOURS");
+    if (asked == nullptr || *asked == 0) return;
+    const std::string_view name = asked;
+    if (name == "dark") UseColourScheme(ColourScheme::Dark);
+    else if (name == "high-contrast-black") UseColourScheme(ColourScheme::HighContrastBlack);
+    else if (name == "high-contrast-white") UseColourScheme(ColourScheme::HighContrastWhite);
+    else {
+        std::fprintf(stderr, "KVOTLA_TEST_COLOURS is dark, high-contrast-black or high-contrast-white, not %s\n", asked);
+        std::exit(2);
+    }
 }
 
 } // namespace vcltest
