@@ -27,12 +27,6 @@ case $purpose in
   *) echo "usage: bash scripts/deps.sh [app|release|test|new-machine]" >&2; exit 2 ;;
 esac
 
-if [ "$purpose" = new-machine ]; then
-  packages=(
-    mmdebstrap                                      # the plain Debian root
-    xvfb x11-utils openbox xdotool wmctrl           # the X server its window opens on, and closing it
-  )
-else
 packages=(
   cmake ninja-build g++ pkg-config gzip
   qt6-base-dev qt6-svg-dev                          # the window; the icons rendered at build time
@@ -42,8 +36,7 @@ packages=(
   libxcb1-dev                                       # the layer watches its X11 connection
   dpkg-dev                                          # Debian's hardening flags, which the build takes
 )
-fi
-if [ "$purpose" = release ] || [ "$purpose" = test ]; then
+if [ "$purpose" != app ]; then
   packages+=(
     file                                            # the Debian package's library dependencies (CPack)
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64  # the Windows builds (the 64-bit toolchain finds its Wine)
@@ -70,6 +63,13 @@ if [ "$purpose" = test ]; then
   # The browser tests' driver comes from the npm registry (npm ci); Node.js may come from
   # elsewhere than Debian, with its own npm.
   command -v npm >/dev/null || packages+=(npm)
+fi
+# The plain Debian's maker builds nothing of the project's: only what it needs itself.
+if [ "$purpose" = new-machine ]; then
+  packages=(
+    mmdebstrap                                      # the plain Debian root
+    xvfb x11-utils openbox xdotool wmctrl           # the X server its window opens on, and closing it
+  )
 fi
 # The 32-bit Windows programs' tests: where the kernel runs 32-bit code, under Debian's own
 # 32-bit Wine, which needs dpkg to take i386 packages (said when it is added); elsewhere in a

@@ -34,8 +34,8 @@
 // more, and resolves to its console's errors and warnings; close().
 // launch(engine, { script: false }) or { webassembly: false }: a browser with script or
 // WebAssembly switched off (script: Chromium and Firefox; WebAssembly: Firefox; WebKit's
-// driver offers neither); { colours: 'dark' | 'light' }: Firefox overriding every page's
-// colours with the user's (forced colours); an engine that cannot throws at launch.
+// driver offers neither); { colours: 'forced-dark' | 'forced-light' }: Firefox overriding every
+// page's colours with the user's (forced colours); an engine that cannot throws at launch.
 // The browser's launch fails with one line saying why when the browser cannot be started.
 'use strict';
 

@@ -16,6 +16,7 @@
 # refused, and the making then ends with "apt download failed". So a making that failed on
 # files the archive did not give ("E: Failed to fetch") is tried again, twice, after a pause;
 # one that failed otherwise (a package that does not exist, a full disk) ends at once.
+
 # The first suite a sources file names (deb822 or one-line).
 suite_of() {
   sed -nE 's/^Suites:[[:space:]]*([^[:space:]]+).*/\1/p; s/^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?[^[:space:]]+[[:space:]]+([^[:space:]]+).*/\2/p' "$1" | head -n 1

@@ -4,15 +4,15 @@
 #   make_plain_root ROOT [SUITE]
 #                             makes it in ROOT (a folder that does not exist yet), from this
 #                             machine's mirrors, of its own release (bookworm) or SUITE (trixie,
-#                             Debian 13); what any chroot is given of its
-#                             host comes along: the apt sources, apt's proxy settings, the
-#                             certificate authorities this machine trusts, and the name server
+#                             Debian 13); what any chroot is given of its host comes along: the
+#                             apt sources, apt's proxy settings, the certificate authorities this
+#                             machine trusts, and the name server
 #   in_root ROOT COMMAND...   runs COMMAND (as root, in /root) inside it, in a mount and process
 #                             namespace of its own: /proc, /sys, /dev (and with DISPLAY set, the
 #                             host's X sockets) there for it alone, and every process it starts
-#                             ended with it. The
-#                             environment is a new login's, and what names a proxy or
-#                             certificate authority (and CI, DISPLAY, KVOTLA_*) is passed on
+#                             ended with it. The environment is a new login's, and what names a
+#                             proxy or certificate authority (and CI, DISPLAY, KVOTLA_*) is
+#                             passed on
 #   remove_plain_root ROOT    removes it, refusing while anything is mounted in it
 # The root is gigabytes once the project's packages and builds are in it.
 here_plain_root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

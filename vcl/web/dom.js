@@ -84,14 +84,14 @@ var LibraryVclWeb = {
         ' white-space:nowrap;overflow:hidden;user-select:none}',
         '.vcl-client{position:relative;overflow:hidden}',
         '.vcl-client>*{position:absolute;box-sizing:border-box;margin:0}',
-        // Sunken boxes and a raised button, as the desktop draws them, in solid greys that
-        // each stand out from the window by at least 3:1 (an inset or outset border's lighter
-        // side does not).
-        '.vcl-edit{font:inherit;padding:1px 3px;border:2px solid;border-color:#595959 #858585 #858585 #595959;',
-        ' background:#fff;color:#000;border-radius:0}',
-        '.vcl-button{font:inherit;padding:0;border:2px solid;border-color:#858585 #595959 #595959 #858585;',
-        ' background:#e4e4e4;color:#000;border-radius:0;touch-action:manipulation}',
-        '.vcl-button:active{border-color:#595959 #858585 #858585 #595959}',
+        '.vcl-edit{font:inherit;padding:1px 3px;background:#fff;color:#000}',
+        '.vcl-button{font:inherit;padding:0;touch-action:manipulation}',
+        // Sunken boxes and raised buttons (the window's and a message box's), as the desktop
+        // draws them, in solid greys that each stand out from the window by at least 3:1 (an
+        // inset or outset border's lighter side does not).
+        '.vcl-edit,.vcl-button,.vcl-box-buttons>button{border:2px solid;border-radius:0}',
+        '.vcl-button,.vcl-box-buttons>button{border-color:#858585 #595959 #595959 #858585;background:#e4e4e4;color:#000}',
+        '.vcl-edit,.vcl-button:active,.vcl-box-buttons>button:active{border-color:#595959 #858585 #858585 #595959}',
         '.vcl-shape{background:#fff;border:0 solid #000}',
         // A window is always fitted to the screen's width, so nothing need scroll sideways; and
         // a phone's browser that let the page grow sideways would lay it out for a wider screen
@@ -106,9 +106,7 @@ var LibraryVclWeb = {
         '.vcl-box-sign{flex:none;width:28px;height:28px;border-radius:50%;background:#d32f2f;color:#fff;',
         ' font:bold 18px/28px sans-serif;text-align:center}',
         '.vcl-box-buttons{text-align:center;padding:0 16px 12px}',
-        '.vcl-box-buttons>button{min-width:75px;height:23px;font:11px sans-serif;border:2px solid;',
-        ' border-color:#858585 #595959 #595959 #858585;background:#e4e4e4;color:#000;border-radius:0}',
-        '.vcl-box-buttons>button:active{border-color:#595959 #858585 #858585 #595959}',
+        '.vcl-box-buttons>button{min-width:75px;height:23px;font:11px sans-serif}',
         // A finger needs more than a mouse: OK as tall as a phone's own buttons.
         '@media (pointer:coarse){.vcl-box-buttons>button{height:auto;min-height:32px}}'
     ].join('\n'),

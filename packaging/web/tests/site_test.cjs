@@ -153,12 +153,13 @@ async function tooFaint(tab) {
   return faint;
 }
 
-// Runs fn(tab, scheme) on the site, opened afresh in each colour scheme the engine's driver can
-// ask for, as the user's system would: Chromium switched while the page runs (forced colours as
-// Windows' high contrast gives them, dark and light); Firefox overriding the page's colours
-// with the user's from its start; WebKit's driver can do neither, so there only the default.
+// Runs fn(tab, scheme) on the site, opened afresh in the default colours and in forced colours,
+// dark and light, as the user's system would ask for them: Chromium switched while the page
+// runs (forced colours as Windows' high contrast gives them); Firefox overriding the page's
+// colours with the user's from its start; WebKit's driver can do neither, so there only the
+// default.
 async function inEachScheme(browser, engine, site, fn) {
-  const schemes = { chromium: ['default', 'forced-dark', 'forced-light'], firefox: ['default', 'dark', 'light'], webkit: ['default'] }[engine];
+  const schemes = engine === 'webkit' ? ['default'] : ['default', 'forced-dark', 'forced-light'];
   for (const scheme of schemes) {
     const overriding = engine === 'firefox' && scheme !== 'default' ? await launch(engine, { colours: scheme }) : null;
     try {

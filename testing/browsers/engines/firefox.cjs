@@ -32,11 +32,12 @@ const kPreferences = {
 };
 
 // Firefox's own "override the colours specified by the page" (Settings, Colours), always, with
-// the user's colours: light or dark. Pages then see forced colours.
+// the user's colours, light or dark: pages then see forced colours, as Chromium's 'forced-light'
+// and 'forced-dark' schemes show them.
 const kOverriddenColours = {
-  light: { 'browser.display.document_color_use': 2, 'browser.display.use_system_colors': false,
+  'forced-light': { 'browser.display.document_color_use': 2, 'browser.display.use_system_colors': false,
            'browser.display.background_color': '#ffffff', 'browser.display.foreground_color': '#000000' },
-  dark: { 'browser.display.document_color_use': 2, 'browser.display.use_system_colors': false,
+  'forced-dark': { 'browser.display.document_color_use': 2, 'browser.display.use_system_colors': false,
           'browser.display.background_color': '#000000', 'browser.display.foreground_color': '#ffffff' },
 };
 
@@ -58,6 +59,9 @@ const kWrapped = expression => `(() => {
 async function launch(options = {}) {
   const executablePath = process.env.KVOTLA_FIREFOX || '/usr/bin/firefox-esr';
   if (!fs.existsSync(executablePath)) throw new Error(`cannot start Firefox: nothing at ${executablePath} (scripts/deps.sh installs it)`);
+  if (options.colours && !(options.colours in kOverriddenColours)) {
+    throw new Error(`Firefox's colours are one of ${Object.keys(kOverriddenColours).join(', ')}, not ${options.colours}`);
+  }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kvotla-firefox-'));
   fs.writeFileSync(path.join(profile, 'user.js'), userJs({
     ...kPreferences,
