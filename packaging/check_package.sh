@@ -17,7 +17,16 @@ step() { echo "-- $*"; }
 
 step "desktop entry and metainfo validate"
 desktop-file-validate "$generated/$id.desktop" || fail "desktop entry"
-appstreamcli validate --no-net "$generated/$id.metainfo.xml" || fail "metainfo"
+# AppStream 1.0 (Debian 13) warns of a missing homepage, a tag 0.16 (Debian 12) does not know
+# (and refuses to be told of). Kvotla has no home on the web yet, and an address made up to
+# quiet the validator would send users nowhere: that one warning is taken as the hint it is
+# (the metainfo says what to add once there is a home); any other warning still fails.
+appstream_hints=()
+case $(appstreamcli --version) in
+  *"version: 0."*) ;;
+  *) appstream_hints=(--override=url-homepage-missing=info) ;;
+esac
+appstreamcli validate --no-net "${appstream_hints[@]}" "$generated/$id.metainfo.xml" || fail "metainfo"
 
 step "the package builds"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 \
