@@ -19,12 +19,15 @@ step "desktop entry and metainfo validate"
 desktop-file-validate "$generated/$id.desktop" || fail "desktop entry"
 # AppStream 1.0 (Debian 13) warns of a missing homepage, a tag 0.16 (Debian 12) does not know
 # (and refuses to be told of). Kvotla has no home on the web yet, and an address made up to
-# quiet the validator would send users nowhere: that one warning is taken as the hint it is
-# (the metainfo says what to add once there is a home); any other warning still fails.
-appstream_hints=()
+# quiet the validator would send users nowhere: that one warning is taken as the hint it is,
+# as AppStream allows for a component without a homepage (the metainfo says what to add once
+# there is one); any other warning still fails. Lintian's own AppStream check runs the
+# validator without that allowance, so there this validation stands in for it.
+appstream_hints=() lintian_hints=()
 case $(appstreamcli --version) in
   *"version: 0."*) ;;
-  *) appstream_hints=(--override=url-homepage-missing=info) ;;
+  *) appstream_hints=(--override=url-homepage-missing=info)
+     lintian_hints=(--suppress-tags appstream-metadata-validation-failed) ;;
 esac
 appstreamcli validate --no-net "${appstream_hints[@]}" "$generated/$id.metainfo.xml" || fail "metainfo"
 
@@ -37,7 +40,7 @@ echo "   $(basename "$deb")"
 
 step "lintian finds nothing, pedantic tags included"
 lintian_status=0
-lintian --pedantic --info --display-experimental --fail-on error,warning,info,pedantic "$deb" \
+lintian --pedantic --info --display-experimental --fail-on error,warning,info,pedantic "${lintian_hints[@]}" "$deb" \
   >"$work/lintian.log" 2>&1 || lintian_status=$?
 grep -v 'running with root privileges' "$work/lintian.log" >"$work/lintian.tags" || true
 cat "$work/lintian.tags"
