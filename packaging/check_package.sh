@@ -81,8 +81,16 @@ program="$work/root/usr/bin/kvotla"
 step "the packaged binary is hardened"
 # PIE, stack protector, full RELRO and immediate binding must all be there. Fortify is built
 # in, but the checker says "no" when the compiler has proven every call safe and left no
-# _chk call to find; control-flow protection is not among Debian 12's build flags.
-hardening-check --nofortify --nocfprotection "$program" || fail "hardening"
+# _chk call to find. Control-flow protection is not among Debian 12's build flags, and though
+# Debian 13's have it, no program linked there is marked with it: its C library's start files
+# (Scrt1.o, crti.o, crtn.o) are not, and the linker marks a program only if every part is.
+# Debian 13's checker also asks for branch protection, which is AArch64's (BTI and PAC), and
+# which Debian 12's does not know of.
+hardening_skips=(--nofortify --nocfprotection)
+if grep -q nobranchprotection "$(command -v hardening-check)"; then
+  hardening_skips+=(--nobranchprotection)
+fi
+hardening-check "${hardening_skips[@]}" "$program" || fail "hardening"
 
 step "the PNG icons resolve in the hicolor theme with SVG out of reach"
 cp -r "$work/root/usr/share/icons" "$work/icons"
