@@ -165,7 +165,11 @@ var LibraryVclWeb = {
     client.style.height = height + 'px';
     var announcer = VclWeb.part(form, ':scope > [aria-live]', 'div');
     VclWeb.put(announcer, 'className', 'vcl-unseen');
-    VclWeb.attribute(announcer, 'role', 'status');
+    // A polite, atomic live region with no role of its own (a section to a screen reader), not
+    // role=status: Orca 48 drops a text insertion that comes within 0.1 s of another one from
+    // the same browser, unless it is in a live section; when 3 becomes 3 / 4 the result's
+    // denominator box appears just before the region changes, and a status bar's "3 / 4" went
+    // unsaid in Firefox.
     VclWeb.attribute(announcer, 'aria-live', 'polite');
     VclWeb.attribute(announcer, 'aria-atomic', 'true');
     [title, client, announcer].forEach(function(part) { VclWeb.attach(form, part); });

@@ -195,9 +195,11 @@ async function axTree(tab) {
   const byId = new Map(nodes.map(node => [node.nodeId, node]));
   const text = node => node.role && node.role.value === 'StaticText' ? node.name.value
     : (node.childIds || []).map(id => byId.get(id)).filter(Boolean).map(text).join('');
+  const property = (node, name) => ((node.properties || []).find(p => p.name === name) || { value: {} }).value.value;
   return nodes.filter(node => !node.ignored).map(node => ({
     role: node.role && node.role.value, name: node.name && node.name.value,
     description: node.description && node.description.value, text: text(node),
+    live: property(node, 'live'), atomic: property(node, 'atomic'),
   }));
 }
 
@@ -450,7 +452,10 @@ const checks = {
       assert.ok(has('heading', 'ДЕЛИТЕЛЬ ДРОБЕЙ!'), 'the caption as a heading');
       // The bars are drawing, not content: nothing but the controls, the caption and the region.
       const roles = tree.map(node => node.role).filter(role => !['RootWebArea', 'WebArea', 'generic', 'none', 'StaticText', 'InlineTextBox'].includes(role));
-      assert.deepEqual(roles.sort(), ['button', 'heading', 'status', 'textbox', 'textbox', 'textbox', 'textbox']);
+      assert.deepEqual(roles.sort(), ['button', 'heading', 'textbox', 'textbox', 'textbox', 'textbox']);
+      const regions = tree.filter(node => node.live === 'polite');
+      assert.equal(regions.length, 1, 'one polite live region');
+      assert.equal(regions[0].atomic, true, 'read whole');
     }
 
     await listen(tab);
@@ -459,7 +464,7 @@ const checks = {
     await tab.type('3');
     assert.equal(await focusedName(tab), 'Знаменатель', 'announced in passing: the focus stays');
     if (engine === 'chromium')
-      assert.equal((await axTree(tab)).find(node => node.role === 'status').text, 'результат: 2');
+      assert.equal((await axTree(tab)).find(node => node.live === 'polite').text, 'результат: 2');
     // An error's box says what happened; the resets after it announce nothing.
     await tab.press('Shift+Tab');
     await tab.type('x');
