@@ -16,7 +16,8 @@
 //
 // The seed is printed first, so a failure replays with --seed. The memory the program holds
 // (as vcltest::MemoryKiB tells it on each platform) is printed after a tenth of the events
-// and at the end, and must stay within 5% when the soak is 5,000 events or longer.
+// and at the end, and must stay within 5% when the soak is 5,000 events or longer: what the
+// program's own code answers for (vcltest::OwnMemoryKiB) may grow by no more than 5% of it.
 #include "fraction/fraction.h"
 #include "ui/Unit1.h"
 #include "vcl/testing.h"
@@ -269,6 +270,14 @@ std::string Soak::Mismatch(const Texts& shownBoxes) const
     return {};
 }
 
+void PrintMemory(int event, uint64_t memory, uint64_t ownMemory)
+{
+    std::printf("soak: memory after %d events: %llu KiB", event, static_cast<unsigned long long>(memory));
+    if (ownMemory != memory) std::printf(" (the program's own: %llu KiB)", static_cast<unsigned long long>(ownMemory));
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 bool Soak::Run(int events)
 {
     window_ = std::make_unique<Tfrm>();
@@ -281,7 +290,7 @@ bool Soak::Run(int events)
     std::map<std::string, int> boxCounts; // what the stream exercised, printed at the end
     std::deque<std::string> recent;
     const int checkpoint = std::max(events / 10, 1);
-    uint64_t memoryAtCheckpoint = 0;
+    uint64_t memoryAtCheckpoint = 0, ownMemoryAtCheckpoint = 0;
     for (int event = 1; event <= events; ++event) {
         const Action action = Pick();
         TControl* focus = vcltest::Focused(*window_);
@@ -306,15 +315,14 @@ bool Soak::Run(int events)
         }
         if (event == checkpoint) {
             memoryAtCheckpoint = vcltest::MemoryKiB();
-            std::printf("soak: memory after %d events: %llu KiB\n", event,
-                        static_cast<unsigned long long>(memoryAtCheckpoint));
-            std::fflush(stdout);
+            ownMemoryAtCheckpoint = vcltest::OwnMemoryKiB();
+            PrintMemory(event, memoryAtCheckpoint, ownMemoryAtCheckpoint);
         }
     }
     for (const auto& [box, count] : boxCounts) std::printf("soak: %6d x %s\n", count, box.c_str());
     std::printf("soak: %d edits asked of the twin\n", twinAsked_);
-    const uint64_t memoryAtEnd = vcltest::MemoryKiB();
-    std::printf("soak: memory after %d events: %llu KiB\n", events, static_cast<unsigned long long>(memoryAtEnd));
+    const uint64_t ownMemoryAtEnd = vcltest::OwnMemoryKiB();
+    PrintMemory(events, vcltest::MemoryKiB(), ownMemoryAtEnd);
     frm = nullptr;
     window_.reset();
 
@@ -327,8 +335,11 @@ bool Soak::Run(int events)
 #endif
     // AddressSanitizer keeps freed memory in quarantine on purpose, so the figure only
     // means something in an ordinary build.
-    if (memoryIsOurs && memoryAtCheckpoint > 0 && events >= 5000 && memoryAtEnd * 100 >= memoryAtCheckpoint * 105) {
-        std::fprintf(stderr, "soak: memory grew by 5%% or more between %d and %d events\n", checkpoint, events);
+    // The program's own share may grow by no more than 5% of all it held at the checkpoint.
+    if (memoryIsOurs && memoryAtCheckpoint > 0 && events >= 5000 &&
+        (ownMemoryAtEnd - std::min(ownMemoryAtEnd, ownMemoryAtCheckpoint)) * 100 >= memoryAtCheckpoint * 5) {
+        std::fprintf(stderr, "soak: the program's memory grew by 5%% or more between %d and %d events\n", checkpoint,
+                     events);
         return false;
     }
     return true;

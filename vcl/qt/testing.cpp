@@ -288,6 +288,12 @@ uint64_t MemoryKiB()
     return 0;
 }
 
+// Nothing beside the program grows here that Linux or the browser would not grow for a user.
+uint64_t OwnMemoryKiB()
+{
+    return MemoryKiB();
+}
+
 void Paste(TEdit& edit, const std::string& utf8)
 {
     QLineEdit* line = NativeEdit(edit);

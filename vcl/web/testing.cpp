@@ -254,6 +254,12 @@ uint64_t MemoryKiB()
     return uint64_t(vcltest_memory_kib()) + uint64_t(std::max(Drive("script-heap"), 0));
 }
 
+// Nothing beside the program grows here that Linux or the browser would not grow for a user.
+uint64_t OwnMemoryKiB()
+{
+    return MemoryKiB();
+}
+
 TControl* Focused(const TForm& form)
 {
     const int node = vcltest_focused_node();

@@ -12,7 +12,6 @@
 #include "text.h"
 
 #include <oleacc.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -410,18 +409,6 @@ std::vector<std::string> AnnouncementWatcher::Take()
 {
     Pump(); // out-of-context events arrive through the message queue
     return std::exchange(platform_->heard, {});
-}
-
-uint64_t MemoryKiB()
-{
-    PROCESS_MEMORY_COUNTERS_EX counters{};
-    counters.cb = sizeof(counters);
-    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                                 sizeof(counters)))
-        return 0;
-    // Wine leaves PrivateUsage empty; the commit charge it does fill is the same figure on
-    // Windows.
-    return (counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage) / 1024;
 }
 
 void Focus(TControl& control)
