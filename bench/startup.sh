@@ -12,7 +12,7 @@ probe="$build/bench/startup_probe"
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+. "$(dirname "$0")/median.sh"
 kinds=(floor kvotla)
 for kind in "${kinds[@]}"; do
   "$probe" "$kind" "$work/$kind.maps" >/dev/null # warms the file cache, and lists what it maps
@@ -29,7 +29,7 @@ done
 for kind in "${kinds[@]}"; do
   median <"$work/$kind.us" >"$work/$kind.median_us"
   median <"$work/$kind.kib" >"$work/$kind.median_kib"
-  printf '%-7s %7.1f ms  %6d KiB   (medians of %d runs)\n' "$kind" \
+  printf '%-7s %7.1f ms  %6.0f KiB   (medians of %d runs)\n' "$kind" \
     "$(awk '{print $1 / 1000}' "$work/$kind.median_us")" "$(cat "$work/$kind.median_kib")" "$runs"
 done
 # The ratios as medians of each round's own (the two of a round run back to back, so a slower

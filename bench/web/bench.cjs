@@ -34,7 +34,7 @@ const { serve } = require(path.join(__dirname, '../../testing/browsers/serve.cjs
 const { launch } = require(path.join(__dirname, '../../testing/browsers/browsers.cjs'));
 const { asServed } = require('./instrument.cjs');
 
-const median = values => { const s = values.filter(v => typeof v === 'number').sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : null; };
+const { median } = require('./median.cjs');
 const ms = value => (value === null ? '   n/a' : value.toFixed(1).padStart(6));
 const kSlow4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 // Goals against the floor, and against the bare window, for each case.

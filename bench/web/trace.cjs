@@ -23,7 +23,7 @@ const kCategories = ['devtools.timeline', 'disabled-by-default-devtools.timeline
 // And for the way to the result: each task, and what the engine compiled on the way.
 const kResultCategories = [...kCategories, 'toplevel', 'v8.wasm', 'disabled-by-default-v8.compile'];
 const kKinds = ['ParseHTML', 'EvaluateScript', 'FunctionCall', 'UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Commit'];
-const median = values => { const s = values.filter(v => typeof v === 'number').sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : null; };
+const { median } = require('./median.cjs');
 
 // The last navigation in a trace: its first contentful paint, its start, the time of an event
 // in ms from that start, and whether an event was on the page's main thread.

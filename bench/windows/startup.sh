@@ -18,7 +18,7 @@ artifacts=$build/wine-artifacts/bench
 start_x openbox
 "$wine" wineboot -u >/dev/null 2>&1
 work=$(mktemp -d)
-median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+. "$(dirname "$0")/../median.sh"
 strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
 programs=(least_edit least_edit_v6 same_window startup_probe)
 # Each program as users get one: stripped, as the packages hold kvotla.exe (Wine maps a
