@@ -35,7 +35,11 @@ function operations(tab, finish) {
 }
 
 async function main() {
-  const [engine, folder, program, ...args] = process.argv.slice(2);
+  const [engine, folder, program, ...given] = process.argv.slice(2);
+  // GoogleTest takes GTEST_FILTER from its environment, which a program in a page has none of:
+  // it is passed on as the argument GoogleTest also reads, so that one row of a table runs
+  // alone the same way on every backend (GTEST_FILTER=Suite.Row ctest -R TABLE).
+  const args = process.env.GTEST_FILTER ? [`--gtest_filter=${process.env.GTEST_FILTER}`, ...given] : given;
   if (!engine || !folder || !program) {
     console.error('usage: node run_program.cjs <engine> <folder> <program.js> [arguments...]');
     return 2;
