@@ -65,7 +65,10 @@ Caret CaretOf(const TEdit& edit);
 
 // A hidden edit box of the platform's own kind, for asking what a key does to a text: told a
 // text and a caret, it takes the key (or the typed text, or the clipboard) as the real box
-// would, and says what its text then is. Keys that move the focus change nothing here.
+// would, and says what its text then is. Keys that no box of a form sees change nothing here:
+// on every backend Tab and Shift+Tab (they move the focus); on Windows also Enter, keypad Enter
+// and Escape, which the form's dialog manager takes before the box (Qt's and the page's boxes
+// get those keys, and leave their text as it was).
 class EditTwin {
 public:
     EditTwin();
