@@ -1,11 +1,13 @@
 // The site as users get it, in one browser engine with the browser's own input:
 //   node site_test.cjs <engine> <site folder> <kvotla.html> <the program's kvotla.js>
-// (KVOTLA_SITE_CHECK=WORDS runs only the checks whose names hold WORDS.)
+// (KVOTLA_SITE_CHECK=WORDS runs only the checks whose names hold WORDS; each check is a test of
+// node's own runner, which says how each went and fails one that hangs under its own name.)
 // engine: chromium, firefox or webkit. Each check opens the page afresh and fails on any
 // console error or warning of its own (where the engine's driver can read the console: a
 // WebKit page's console is read by the first visit's check, in MiniBrowser itself).
 'use strict';
 const assert = require('node:assert/strict');
+const { after, before, describe, test } = require('node:test');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -945,57 +947,44 @@ const phoneChecks = {
   },
 };
 
-async function main() {
-  const [engine, siteFolder, singleFile, program] = process.argv.slice(2);
-  if (!engine || !siteFolder || !singleFile || !program) {
-    console.error('usage: node site_test.cjs <engine> <site folder> <kvotla.html> <kvotla.js>');
-    return 2;
-  }
-  const folders = { site: siteFolder, singleFile, program };
-  const site = await serve({ '/': siteFolder });
-  let browser;
-  try {
-    browser = await launch(engine);
-  } catch (error) {
-    console.log(error.message);
-    await site.stop();
-    return 1;
-  }
-  let failed = 0;
-  let passed = 0;
-  // KVOTLA_SITE_CHECK=WORDS: only the checks whose names hold WORDS.
-  const only = process.env.KVOTLA_SITE_CHECK || '';
-  const run = async (name, check) => {
-    if (only && !name.includes(only)) return;
-    try {
-      const problems = await check();
-      assert.deepEqual(problems || [], [], 'the console stays quiet');
-      console.log(`ok   ${name}`);
-      passed += 1;
-    } catch (error) {
-      failed += 1;
-      console.log(`FAIL ${name}\n${error.stack || error}`);
-    }
-    for (const tab of openTabs) await tab.close().catch(() => {});
-  };
-  try {
-    for (const [name, check] of Object.entries(checks)) await run(name, () => check({ browser, site, folders, engine }));
-    for (const [name, check] of Object.entries(phoneChecks)) {
-      if (engine === 'chromium') await run(name, () => check({ browser, site }));
-      else console.log(`--   ${name}: not in ${engine}, whose driver emulates no phone`);
-    }
-  } finally {
-    await browser.close();
-  }
-  const offered = { chromium: ['script'], firefox: ['script', 'WebAssembly'], webkit: [] }[engine];
-  for (const [name, check] of Object.entries(withoutChecks)) {
-    const what = name.includes('script') ? 'script' : 'WebAssembly';
-    if (offered.includes(what)) await run(name, () => check({ engine, site }));
-    else console.log(`--   ${name}: not in ${engine}, whose driver cannot switch ${what} off`);
-  }
-  await site.stop();
-  console.log(`${engine}: ${passed} passed, ${failed} failed`);
-  return failed === 0 ? 0 : 1;
+// Each check is a test of node's own runner, with a time of its own: one that hangs fails under
+// its name (and the next one runs), not under the whole tier's. KVOTLA_SITE_CHECK=WORDS runs only
+// the checks whose names hold WORDS (as does node's --test-name-pattern).
+const kCheckTime = 180 * 1000;
+const [engine, siteFolder, singleFile, program] = process.argv.slice(2);
+if (!engine || !siteFolder || !singleFile || !program) {
+  console.error('usage: node site_test.cjs <engine> <site folder> <kvotla.html> <kvotla.js>');
+  process.exit(2);
 }
+const folders = { site: siteFolder, singleFile, program };
+const only = process.env.KVOTLA_SITE_CHECK || '';
+const picked = name => !only || name.includes(only);
+// A check passes when it does, and its page's console stayed quiet; its tabs close after it.
+const check = (name, body, skip) => test(name, { timeout: kCheckTime, skip: skip || !picked(name) }, async () => {
+  try {
+    assert.deepEqual((await body()) || [], [], 'the console stays quiet');
+  } finally {
+    for (const tab of openTabs) await tab.close().catch(() => {});
+  }
+});
 
-main().then(status => process.exit(status), error => { console.error(error); process.exit(1); });
+let site;
+before(async () => { site = await serve({ '/': siteFolder }); });
+after(async () => { await site.stop(); });
+
+describe(`the site in ${engine}`, () => {
+  let browser;
+  // A browser that cannot start says why in one line, and every check of it fails with that.
+  before(async () => { browser = await launch(engine); });
+  after(async () => { if (browser) await browser.close(); });
+  for (const [name, body] of Object.entries(checks)) check(name, () => body({ browser, site, folders, engine }));
+  for (const [name, body] of Object.entries(phoneChecks))
+    check(name, () => body({ browser, site }), engine === 'chromium' ? false : `not in ${engine}, whose driver emulates no phone`);
+});
+
+// Each with a browser of its own, whose script or WebAssembly is switched off.
+const offered = { chromium: ['script'], firefox: ['script', 'WebAssembly'], webkit: [] }[engine];
+for (const [name, body] of Object.entries(withoutChecks)) {
+  const what = name.includes('script') ? 'script' : 'WebAssembly';
+  check(name, () => body({ engine, site }), offered.includes(what) ? false : `not in ${engine}, whose driver cannot switch ${what} off`);
+}
