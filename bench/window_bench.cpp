@@ -4,6 +4,7 @@
 //   StartUp     the window made from its description, shown and exposed. Making the Qt
 //               application, once per process, is printed before the runs.
 #include "ui/Unit1.h"
+#include "ui/startup.h"
 #include "vcl/testing.h"
 
 #include <benchmark/benchmark.h>
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     const auto before = std::chrono::steady_clock::now();
-    vcltest::StartApplication();
+    vcltest::StartApplication(kKvotlaTitle);
     const std::chrono::duration<double, std::milli> made = std::chrono::steady_clock::now() - before;
     std::printf("application started in %.1f ms\n", made.count());
     benchmark::RunSpecifiedBenchmarks();

@@ -6,7 +6,7 @@
 void StartKvotla()
 {
     Application->Initialize();
-    Application->SetTitle("Kvotla");
+    Application->SetTitle(kKvotlaTitle);
     Application->SetToolkitLanguage("ru");
     Application->SetDesktopEntry(KVOTLA_APP_ID);
     Application->SetIcon(":/icons");

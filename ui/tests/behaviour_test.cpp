@@ -3,6 +3,7 @@
 // and WebKit. Keys and pastes go through each platform's own events, and every message box is
 // read and closed as it appears.
 #include "ui/Unit1.h"
+#include "ui/startup.h"
 #include "vcl/testing.h"
 #if defined(_WIN32)
 #include "vcl/testing_win32.h"
@@ -18,6 +19,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// The table starts the application as the program does, with its title.
+const char* const vcltest::kTestApplicationTitle = kKvotlaTitle;
 
 namespace {
 

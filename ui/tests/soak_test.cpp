@@ -20,6 +20,7 @@
 // program's own code answers for (vcltest::OwnMemoryKiB) may grow by no more than 5% of it.
 #include "fraction/fraction.h"
 #include "ui/Unit1.h"
+#include "ui/startup.h"
 #include "vcl/testing.h"
 
 #include <algorithm>
@@ -374,7 +375,7 @@ int main(int argc, char** argv)
     // Started before the arguments are read, so that a typo, too, ends the program as every
     // backend ends it (a page tells its runner). Headless by itself on Linux, so the replay
     // line below works as printed.
-    vcltest::StartApplication();
+    vcltest::StartApplication(kKvotlaTitle);
     uint64_t seed = std::random_device{}();
     uint64_t events = 20000;
     for (int i = 1; i < argc; i += 2) {

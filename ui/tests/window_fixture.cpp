@@ -1,10 +1,12 @@
 #include "window_fixture.h"
 
+#include "ui/startup.h"
+
 #include <QTest>
 
 void PrepareApplication()
 {
-    vcltest::StartApplication();
+    vcltest::StartApplication(kKvotlaTitle);
 }
 
 void WindowFixture::Open()

@@ -7,6 +7,6 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    vcltest::StartApplication();
+    vcltest::StartApplication(vcltest::kTestApplicationTitle);
     return vcltest::StopApplication(RUN_ALL_TESTS());
 }

@@ -137,14 +137,14 @@ void InstallTestMessageHandler()
 
 namespace vcltest {
 
-void StartApplication()
+void StartApplication(const std::string& title)
 {
     // Tests need no display: Qt's offscreen platform, unless the environment names another
     // (the Wayland tier runs the same tests on a compositor).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     InstallTestMessageHandler();
     Application->Initialize();
-    Application->SetTitle("Kvotla");
+    Application->SetTitle(title);
     Application->SetToolkitLanguage("ru");
     UseColourSchemeOfTheEnvironment();
 }

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// The application the layer's table starts is titled as Kvotla's is: its boxes' captions below.
+const char* const vcltest::kTestApplicationTitle = "Kvotla";
+
 namespace {
 
 using vcltest::Key;

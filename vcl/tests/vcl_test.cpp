@@ -27,7 +27,7 @@ class VclTest : public QObject {
     QLineEdit* LineEdit(TEdit* edit) { return NativeEdit(*edit); }
 
 private slots:
-    void initTestCase() { vcltest::StartApplication(); }
+    void initTestCase() { vcltest::StartApplication("Kvotla"); }
 
     void init()
     {

@@ -109,10 +109,10 @@ std::unique_ptr<BoxWatcher::Platform> WatchBoxes(Key closeKey)
     return std::make_unique<WebBoxes>(closeKey);
 }
 
-void StartApplication()
+void StartApplication(const std::string& title)
 {
     Application->Initialize();
-    Application->SetTitle("Kvotla");
+    Application->SetTitle(title);
 }
 
 // A page has no exit status: the runner is told how the program went.

@@ -187,10 +187,10 @@ std::string Normalised(std::wstring text)
 
 } // namespace
 
-void StartApplication()
+void StartApplication(const std::string& title)
 {
     Application->Initialize();
-    Application->SetTitle("Kvotla");
+    Application->SetTitle(title);
     Application->SetToolkitLanguage("ru");
 }
 

@@ -4,4 +4,8 @@
 // so that what it measures is what a user starts.
 #pragma once
 
+// The application's title: the task bar's name and every message box's caption. The program
+// and its tests start with it.
+inline constexpr char kKvotlaTitle[] = "Kvotla";
+
 void StartKvotla();

@@ -18,8 +18,11 @@
 namespace vcltest {
 
 // Starts the application for a test program (on Linux, Qt's offscreen platform unless the
-// environment names another), titled "Kvotla", with the toolkit's texts in Russian.
-void StartApplication();
+// environment names another), titled `title`, with the toolkit's texts in Russian.
+void StartApplication(const std::string& title);
+// The title the GoogleTest programs that link vcl_testing_main start with: each such program
+// defines it.
+extern const char* const kTestApplicationTitle;
 // Ends what StartApplication started, after the last form is gone, and returns the test
 // program's `status` for it to end with: the toolkit's own resources are freed (and not
 // reported as leaks). Where the toolkit cannot be closed (Qt's Wayland plugin can deadlock
