@@ -12,14 +12,6 @@
 #include <QFile>
 #include <QLibraryInfo>
 
-// Never destroyed: exit handlers may run after the toolkit is gone (a library that ends the
-// process with exit()), and the forms must not be torn down then. Run() frees them while
-// Qt is still there.
-TApplication* const Application = new TApplication;
-
-TApplication::TApplication() : peer_(std::make_unique<ApplicationPeer>()) {}
-TApplication::~TApplication() = default;
-
 void TApplication::Initialize()
 {
     if (QApplication::instance() != nullptr) return;
@@ -71,11 +63,6 @@ void TApplication::SetDesktopEntry(const std::string& id)
 void TApplication::SetIcon(const std::string& folder)
 {
     QApplication::setWindowIcon(RawPixelIcon(QString::fromStdString(folder)));
-}
-
-void TApplication::AddForm(std::unique_ptr<TForm> form)
-{
-    forms_.push_back(std::move(form));
 }
 
 void TApplication::Run()

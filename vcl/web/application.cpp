@@ -5,12 +5,6 @@
 #include "peers.h"
 #include "report_text.h"
 
-// Never destroyed, as on every platform.
-TApplication* const Application = new TApplication;
-
-TApplication::TApplication() : peer_(std::make_unique<ApplicationPeer>()) {}
-TApplication::~TApplication() = default;
-
 // The page is there before the program starts.
 void TApplication::Initialize() {}
 
@@ -30,11 +24,6 @@ void TApplication::SetDesktopEntry(const std::string&) {}
 
 // The page's icons are named by the page and its manifest.
 void TApplication::SetIcon(const std::string&) {}
-
-void TApplication::AddForm(std::unique_ptr<TForm> form)
-{
-    forms_.push_back(std::move(form));
-}
 
 void DispatchWaitingEvents()
 {

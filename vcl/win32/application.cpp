@@ -7,9 +7,6 @@
 
 #include <commctrl.h>
 
-// Never destroyed, as on every platform: exit handlers must not tear the forms down.
-TApplication* const Application = new TApplication;
-
 namespace {
 const wchar_t kApplicationClass[] = L"KvotlaApplication";
 
@@ -93,9 +90,6 @@ HWND ApplicationWindow()
     return Application->Peer().window;
 }
 
-TApplication::TApplication() : peer_(std::make_unique<ApplicationPeer>()) {}
-TApplication::~TApplication() = default;
-
 void TApplication::Initialize()
 {
     if (peer_->window != nullptr) return;
@@ -124,11 +118,6 @@ void TApplication::SetDesktopEntry(const std::string&) {}
 
 // The icon is the program's own resource (number 1), in every size it was made in.
 void TApplication::SetIcon(const std::string&) {}
-
-void TApplication::AddForm(std::unique_ptr<TForm> form)
-{
-    forms_.push_back(std::move(form));
-}
 
 void TApplication::Run()
 {
