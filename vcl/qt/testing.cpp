@@ -1,6 +1,7 @@
 #include "vcl/testing.h"
 
 #include "box_platform.h"
+#include "testing_platform.h"
 
 #include "vcl/testing_qt.h"
 
@@ -294,17 +295,17 @@ uint64_t OwnMemoryKiB()
     return MemoryKiB();
 }
 
-void Paste(TEdit& edit, const std::string& utf8)
+bool SelectWholeText(TEdit& edit)
 {
     QLineEdit* line = NativeEdit(edit);
     line->setFocus(Qt::MouseFocusReason);
     line->selectAll();
-    if (utf8.empty()) {
-        QTest::keyClick(line, Qt::Key_Delete);
-        return;
-    }
-    QApplication::clipboard()->setText(QString::fromStdString(utf8));
-    QTest::keySequence(line, QKeySequence::Paste);
+    return true;
+}
+
+void PressIn(TEdit& edit, Key key)
+{
+    PressInto(NativeEdit(edit), key);
 }
 
 void Focus(TControl& control)

@@ -6,6 +6,7 @@
 #include "vcl/application.h"
 
 #include "box_platform.h"
+#include "testing_platform.h"
 #include "dom.h"
 #include "peers.h"
 
@@ -157,19 +158,17 @@ void Press(Key key)
     Drive("press", KeyName(key));
 }
 
-void Paste(TEdit& edit, const std::string& utf8)
+bool SelectWholeText(TEdit& edit)
 {
-    if (vcltest_select_all(edit.Peer().node) == 0) {
-        std::fprintf(stderr, "vcltest: %s cannot take the focus (hidden?), so nothing can be pasted into it\n",
-                     edit.Name().c_str());
-        return;
-    }
-    if (utf8.empty()) {
-        Press(Key::Delete);
-        return;
-    }
-    SetClipboard(utf8);
-    Press(Key::PasteKey);
+    if (vcltest_select_all(edit.Peer().node) != 0) return true;
+    std::fprintf(stderr, "vcltest: %s cannot take the focus (hidden?), so nothing can be pasted into it\n",
+                 edit.Name().c_str());
+    return false;
+}
+
+void PressIn(TEdit&, Key key)
+{
+    Press(key); // to the focused box, as the browser's keyboard gives it
 }
 
 void SetClipboard(const std::string& utf8)

@@ -2,6 +2,7 @@
 #include "vcl/testing_win32.h"
 
 #include "box_platform.h"
+#include "testing_platform.h"
 
 #include "vcl/application.h"
 #include "vcl/button.h"
@@ -240,16 +241,16 @@ void Press(Key key)
     PressOn(key, nullptr);
 }
 
-void Paste(TEdit& edit, const std::string& utf8)
+bool SelectWholeText(TEdit& edit)
 {
     SetFocus(WindowOf(edit));
     SendMessageW(WindowOf(edit), EM_SETSEL, 0, -1);
-    if (utf8.empty()) {
-        PostKey(VK_DELETE, true);
-        return;
-    }
-    SetClipboard(utf8);
-    Press(Key::PasteKey);
+    return true;
+}
+
+void PressIn(TEdit&, Key key)
+{
+    Press(key); // to the focused box, through the program's own loop
 }
 
 void SetClipboard(const std::string& utf8)
