@@ -119,6 +119,27 @@ def wait_for(predicate, seconds=10.0):
     return False
 
 
+def polite(node):
+    return attributes(node).get("container-live") == "polite" or attributes(node).get("live") == "polite"
+
+
+def settled(document, seconds=10.0):
+    """The document's tree once the browser has told AT-SPI all of it: Firefox tells of the
+    nodes first and of their names and attributes after (for a moment after the load, a heading
+    without its text and the live region without its politeness). Whatever it is after the
+    time given, for the checks to say what is missing."""
+    tree = [walk(document)]
+
+    def whole():
+        tree[0] = walk(document)
+        named = {(node.get_role(), node.get_name()) for _, node in tree[0]}
+        return ((Atspi.Role.HEADING, CAPTION) in named and all((Atspi.Role.ENTRY, name) in named for name in NAMES)
+                and any(polite(node) for _, node in tree[0]))
+
+    wait_for(whole, seconds)
+    return tree[0]
+
+
 def enter_numerator(tree):
     """Into the numerator as a user gets there: a click on it (a browser started with an
     address may keep the keyboard in its own address bar), then its text selected. Each step
@@ -146,7 +167,7 @@ def main():
     check(document is not None, "the page's document is on the accessibility bus, named by its caption, with the window in it")
     if document is None:
         return 1
-    tree = walk(document)
+    tree = settled(document)
     if sys.argv[2:] == ["--enter"]:
         enter_numerator(tree)
         return 1 if failures else 0
@@ -160,7 +181,7 @@ def main():
     button = next((node for _, node in tree if node.get_role() == Atspi.Role.PUSH_BUTTON and node.get_name() == "О программе"), None)
     check(button is not None, "the ? button is named 'О программе'")
     check(button is not None and button.get_description() == "Об авторе; пробел — посвящение", "the button's description says what Space does")
-    region = next((node for _, node in tree if attributes(node).get("container-live") == "polite" or attributes(node).get("live") == "polite"), None)
+    region = next((node for _, node in tree if polite(node)), None)
     check(region is not None, "a polite live region")
 
     heard = []
