@@ -163,30 +163,13 @@ build_web() {
   cmake --preset web -Wno-dev >/dev/null
   cmake --build --preset web -j "$jobs"
 }
-# The Windows programs' formats and oldest Windows, and the portable ZIP and the installer, for
-# one architecture.
-check_windows_packages() {
-  local build=build-windows-$1 format=PE32+ version program
-  [ "$1" = x64 ] || format=PE32
-  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-  bash packaging/check_windows_binary.sh "$build/ui/kvotla.exe" "$format" "$version"
-  # Every other program it builds (the tests, the benchmarks): the same format, and imports
-  # that Windows 7 has.
-  for program in "$build"/{ui/tests,vcl/tests,fraction/tests,fuzz,bench/windows}/*.exe; do
-    bash packaging/check_windows_binary.sh "$program" "$format"
-  done
-  (cd "$build" && cpack -B "$PWD/package" >/dev/null)
-  ls "$build"/package/kvotla-*.zip "$build"/package/kvotla-*.exe | sed 's/^/   made /'
-}
 
-# Builds a tree from its preset (the Windows trees' packages checked too).
+# Builds a tree from its preset.
 build_tree() {
   case $1 in
     build) build_ordinary ;;
     build-sanitize) build_sanitizer ;;
-    build-windows-*)
-      build_windows "${1#build-windows-}"
-      check_windows_packages "${1#build-windows-}" ;;
+    build-windows-*) build_windows "${1#build-windows-}" ;;
     build-web) build_web ;;
   esac
 }

@@ -5,16 +5,16 @@
 # from where the Start menu entry points and closed as a user closes it, and a silent
 # uninstall that leaves nothing behind.
 #   check_installer.sh WINE BUILD_DIR
-# Makes the installer with cpack first. Wine's setup: testing/wine/wine_desktop.sh.
+# The installer is the one the tree's windows_packages test made in its package/ (ctest runs
+# that test first). Wine's setup: testing/wine/wine_desktop.sh.
 set -uo pipefail
 wine=$1
 build=$(cd "$2" && pwd)
 artifacts=$build/wine-artifacts/installer
 . "$(dirname "$0")/../../testing/wine/wine_desktop.sh"
 
-(cd "$build" && cpack -G NSIS -B "$build/package" >"$artifacts/cpack.log" 2>&1) || fail "cpack: $(tail -5 "$artifacts/cpack.log")"
 installer=$(ls "$build"/package/kvotla-*.exe 2>/dev/null | head -n 1)
-[ -n "$installer" ] || fail "cpack made no installer"
+[ -n "$installer" ] || fail "no installer in $build/package: the windows_packages test makes it"
 
 start_x openbox
 "$wine" wineboot -u >/dev/null 2>&1
