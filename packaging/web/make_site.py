@@ -82,7 +82,7 @@ def main(site, single_file, source, description, caption, program_js, program_wa
     icon_link = ('<link rel="icon" type="image/png" sizes="32x32" href="data:image/png;base64,'
                  + base64.b64encode(read(icon_32, 'rb')).decode('ascii') + '">')
     # The program is asked for once the window has been painted: its WebAssembly, which the
-    # program takes from this one fetch (page.js), compiled as it arrives where the engine can, so
+    # program takes from this one fetch (ui/web/page.js), compiled as it arrives where the engine can, so
     # that the program's script only instantiates it, and its script beside it. Anything in flight
     # before that paint holds it in WebKit, and a script in the page's way in every engine.
     # (Not a preload: WebKit does not hand a preloaded response to the script's fetch.)
@@ -111,7 +111,7 @@ def main(site, single_file, source, description, caption, program_js, program_wa
         'KVOTLA_WEB_SCRIPTS': '',
     })))
     # What the page itself loads is kept at once, each file with its SHA-256 so that the service
-    # worker can take the copy the page already has (page.js) only when it is this build's. The
+    # worker can take the copy the page already has (ui/web/page.js) only when it is this build's. The
     # larger icons, which only installing the app asks for, are kept when first asked for.
     kept = {'./': 'index.html', 'kvotla.js': 'kvotla.js', 'kvotla.wasm': 'kvotla.wasm',
             'manifest.webmanifest': 'manifest.webmanifest'}
