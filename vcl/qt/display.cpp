@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -177,6 +178,11 @@ void LimitScreenScale()
 
 void GuardDisplayFaults()
 {
+    // A write to a display that has just gone (a caret's blink as the X server dies) would end
+    // the program with SIGPIPE, silently, before Qt hears that the connection broke: ignored,
+    // the write fails, and the broken connection is reported as any other. The program writes
+    // to no other pipe or socket.
+    std::signal(SIGPIPE, SIG_IGN);
     previousHandler = qInstallMessageHandler(DisplayMessageHandler);
     std::fflush(stderr);
     savedStderr = ::dup(STDERR_FILENO);

@@ -10,7 +10,8 @@
 //     reinstall), the connection broke (logout, a dead server, xkill; Qt would call exit(),
 //     and exit handlers would tear down widgets after the toolkit), or another client
 //     destroyed one of our windows (Qt would live on without it, or wait forever behind a
-//     vanished box). Nothing is lost: the program keeps no data.
+//     vanished box); never a signal (SIGPIPE from a write to a dead server is ignored).
+//     Nothing is lost: the program keeps no data.
 // After it exists:
 //   - WatchForDestroyedWindows arms the last of these.
 #pragma once
