@@ -10,8 +10,8 @@ version=$3
 check=$(dirname "$0")/../check_windows_binary.sh
 bash "$check" "$build/ui/kvotla.exe" "$format" "$version"
 checked=1
+# Each folder holds programs: one that holds none leaves its pattern, which fails the check.
 for program in "$build"/{ui/tests,vcl/tests,fraction/tests,fuzz,bench/windows}/*.exe; do
-  [ -e "$program" ] || continue
   bash "$check" "$program" "$format"
   checked=$((checked + 1))
 done
