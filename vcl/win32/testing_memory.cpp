@@ -6,11 +6,15 @@
 // Windows does not: a bare loop of MessageBoxW with the common controls' version 6 grows by about
 // 50 bytes a box under Wine 10 and 25 under Wine 8, and the same soak of the same program, whose
 // own heap use grows by 31 KiB between its checkpoints under either, grows by 880 KiB in Wine
-// 10's heaps and 35 KiB in Wine 8's. There the program is held to what its own code takes from
-// the heap: every operator new of the program and its tests goes through this file's, which
-// counts what is given and not yet taken back. (Linked into the programs that read the
-// memory, and only those.)
+// 10's heaps and 35 KiB in Wine 8's. Under a Wine after 8 (10 measured, 9 taken to be like it)
+// the program is held to what its own code takes from the heap: every operator new of the
+// program and its tests goes through this file's, which counts what is given and not yet taken
+// back. Under Wine 8 and on Windows the whole process's figure still holds, so a leak of what is
+// not C++ heap (a window, a brush, a COM object) fails there. (Linked into the programs that read
+// the memory, and only those.)
 #include "vcl/testing.h"
+
+#include "newer_windows.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -26,10 +30,15 @@ std::atomic<uint64_t> ownBytes{0};
 // Each block carries its size in front, at the alignment operator new promises.
 constexpr size_t kHeader = alignof(std::max_align_t);
 
-bool UnderWine()
+// A Wine whose own heaps keep growing beside a flat program: any after Wine 8.
+bool UnderAGrowingWine()
 {
-    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
+    static const bool growing = [] {
+        using Version = const char*(CDECL*)();
+        const auto version = SystemFunction<Version>(L"ntdll.dll", "wine_get_version");
+        return version != nullptr && std::atoi(version()) > 8; // "8.0.1", "10.0"
+    }();
+    return growing;
 }
 
 } // namespace
@@ -72,7 +81,7 @@ uint64_t MemoryKiB()
 
 uint64_t OwnMemoryKiB()
 {
-    return UnderWine() ? ownBytes / 1024 : MemoryKiB();
+    return UnderAGrowingWine() ? ownBytes / 1024 : MemoryKiB();
 }
 
 } // namespace vcltest

@@ -117,8 +117,8 @@ uint64_t MemoryKiB();
 
 // What of that memory the program's own code answers for, in KiB: MemoryKiB(), except where the
 // platform's own libraries keep growing beside a program that holds its memory flat (Windows
-// programs under Wine): there, what the program's code has taken from the heap and not given back.
-// A soak holds its growth to a share of MemoryKiB().
+// programs under a Wine after 8): there, what the program's code has taken from the heap and
+// not given back. A soak holds its growth to a share of MemoryKiB().
 uint64_t OwnMemoryKiB();
 
 // The control of form that has the keyboard focus, or nullptr.
