@@ -10,7 +10,7 @@ const path = require('node:path');
 // A word of a shell's command line.
 const quoted = word => /^[\w.\/:=+-]+$/.test(word) ? word : `'${word.replace(/'/g, `'\\''`)}'`;
 
-// The colour schemes a user may ask for, in the order the program names them (vcl/web/testing.cpp).
+// The colour schemes a user may ask for, in the order the program names them (vcl/web/testing_colours.cpp).
 const kSchemes = ['dark', 'forced-dark', 'forced-light'];
 
 // What the program asks of the runner: the user's input, or a look at the screen. Each is done,

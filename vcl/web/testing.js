@@ -1,4 +1,4 @@
-// The page's side of the layer's testing operations (testing.cpp). Keys, clicks and pastes
+// The page's side of the layer's testing operations (testing_*.cpp). Keys, clicks and pastes
 // are the browser's own input events, sent by the test runner through the DevTools protocol
 // (window.vclDriver, which the runner puts on the page): the program waits for each, then
 // takes the events it caused from its queue.
