@@ -232,6 +232,22 @@ TForm::TForm(const WindowDescription& description)
     form.announcer = std::make_unique<LiveRegion>(form.window);
 }
 
+namespace {
+
+// The window's size for a client area of width by height with the frame it draws, as the window
+// itself works it out (WM_NCCALCSIZE) for a window at place: at whatever resolution it draws its
+// frame, which FrameSize cannot know.
+SIZE FramedSize(HWND window, int width, int height, const RECT& place)
+{
+    RECT client = place;
+    SendMessageW(window, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+    const int frameWidth = (place.right - place.left) - (client.right - client.left);
+    const int frameHeight = (place.bottom - place.top) - (client.bottom - client.top);
+    return {width + frameWidth, height + frameHeight};
+}
+
+} // namespace
+
 void FormPeer::LayOut(double newDpi, const RECT* frame)
 {
     dpi = newDpi;
@@ -239,23 +255,16 @@ void FormPeer::LayOut(double newDpi, const RECT* frame)
     HFONT oldFont = font, oldBoldFont = boldFont;
     font = MakeFont(fontFamily, fontPixelHeight, fontBold, scale);
     boldFont = MakeFont(fontFamily, fontPixelHeight, true, scale);
-    if (frame != nullptr) {
-        SetWindowPos(window, nullptr, frame->left, frame->top, frame->right - frame->left, frame->bottom - frame->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    } else {
-        const SIZE size = FrameSize(Scaled(clientWidth, scale), Scaled(clientHeight, scale), kFormStyle, dpi);
-        SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-    }
-    // The client area is what the layout needs. Where the frame is drawn at another resolution
-    // than the one the rectangle was worked out for (Wine draws every frame at the system's),
-    // the window is resized by the difference.
-    RECT client, outer;
-    GetClientRect(window, &client);
-    GetWindowRect(window, &outer);
-    const int missingWidth = Scaled(clientWidth, scale) - client.right, missingHeight = Scaled(clientHeight, scale) - client.bottom;
-    if (missingWidth != 0 || missingHeight != 0)
-        SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + missingWidth, outer.bottom - outer.top + missingHeight,
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    // The client area is what the layout needs, and the window is moved once to give it: a
+    // second move to mend the first raced the window manager's answer to the first under Wine,
+    // which then put the first size back. Where Windows suggests a rectangle (a new
+    // resolution), the window goes to its place, and to its size when the frame is drawn at the
+    // resolution it was worked out for; Wine draws every frame at the system's.
+    RECT place;
+    if (frame != nullptr) place = *frame;
+    else GetWindowRect(window, &place);
+    const SIZE size = FramedSize(window, Scaled(clientWidth, scale), Scaled(clientHeight, scale), place);
+    SetWindowPos(window, nullptr, place.left, place.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     for (const Placed& control : placed) {
         if (DrawnShape* shape = control.shape) {
             shape->bounds = ScaledRect(control.design, scale);
