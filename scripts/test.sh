@@ -73,6 +73,7 @@ jobs=$(nproc)
 # The 32-bit machine is kept in the user's cache, not in the tests' home.
 . testing/x86-machine/common.sh
 . testing/wine/wine_prefix.sh
+. testing/process_group.sh
 export KVOTLA_X86_MACHINE=$machine_dir
 # The machines this command starts carry its name, and are the only ones it stops: another
 # command may be running a program in a machine of the same cache (the user's own, another
@@ -115,12 +116,9 @@ remove_tests_home() {
 beside_pid="" beside_log=""
 end_beside() {
   [ -n "$beside_pid" ] || return 0
-  # Each step may find them gone already: in this trap, under set -e, a failed kill or their
-  # status from wait would end it before the home is removed.
-  kill -TERM -- "-$beside_pid" 2>/dev/null || true
-  for _ in $(seq 100); do kill -0 -- "-$beside_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL -- "-$beside_pid" 2>/dev/null || true
-  wait "$beside_pid" 2>/dev/null || true
+  # In this trap, under set -e, a group that would not end must not end it before the home is
+  # removed.
+  end_group "$beside_pid" || true
   beside_pid=""
 }
 trap 'end_beside; remove_tests_home' EXIT

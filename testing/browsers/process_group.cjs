@@ -3,9 +3,10 @@
 // others running a while longer, still writing into the profile (a shader cache, a cookie
 // store) that the test is about to remove. So every browser runs as a process group of its own,
 // and a test ends the whole group, and waits until none of it is left, before its files go.
+// The Node twin of ../process_group.sh, by the same rule.
 //
 //   const child = spawnGroup(command, args, options);  // spawn()'s child, leader of its group
-//   await endGroup(child.pid);                          // SIGTERM to its leader, then waits
+//   await endGroup(child.pid);                          // SIGTERM to all of it, then waits
 //   const groups = await groupsStartedBy(() => library.launch(...)); // a driver that spawns
 //                                                       // the browser itself (detached: a group)
 //
@@ -66,14 +67,14 @@ function signal(pid, name) {
   }
 }
 
-// Ends every process of the group: its leader is asked to quit (and ends what it started);
-// whatever is left after ms is killed. Resolves once none is left; throws, naming them, when
-// even SIGKILL leaves one (a process stuck in the kernel).
+// Ends every process of the group: each is asked to quit (SIGTERM); whatever is left after ms
+// is killed. Resolves once none is left; throws, naming them, when even SIGKILL leaves one (a
+// process stuck in the kernel).
 async function endGroup(pgid, ms = 10000) {
   if (!pgid) return;
   started.delete(pgid);
   for (const [name, wait] of [['SIGTERM', ms], ['SIGKILL', 10000]]) {
-    signal(name === 'SIGTERM' ? pgid : -pgid, name);
+    signal(-pgid, name);
     const deadline = Date.now() + wait;
     while (livingMembers(pgid).length && Date.now() < deadline) await sleep(20);
     if (!livingMembers(pgid).length) return;

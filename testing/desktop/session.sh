@@ -8,7 +8,6 @@
 #                         polling N times (200: 10 s)
 #   wait_gone PID         waits for the process to end; its exit status is in $ended (a
 #                         process still running after 20 s has its stacks kept, then is killed)
-#   keep_stacks PID FILE  keeps every thread's stack of a running process in FILE
 #   shot NAME             keeps a screenshot of the whole screen in $artifacts/NAME.png
 #   fail MESSAGE          keeps a screenshot, says what failed, and ends the tier
 #   start_orca            Orca with orca-customizations.py beside this file, speech and braille
@@ -16,17 +15,24 @@
 #                         process (and its process group). Returns once Orca says it is
 #                         initialised.
 #   stop_orca             ends Orca with all it started, and removes its settings
-#   orca_said TEXT        whether Orca has said TEXT, the whole of one utterance, as Orca 43
-#                         (Debian 12) and Orca 48 (Debian 13) each put it: the one says a
-#                         notification with its role, "notification результат: 3.", the other
-#                         presents it as a message, " результат: 3 "
-#   in_group PIDVAR CMD.. runs CMD in the background as a process group of its own (a browser
-#                         and every process it starts), its pid (= the group) in PIDVAR
-#   end_group PGID        ends that group and waits until none of it is left: SIGTERM to its
-#                         leader, then SIGKILL to all of it after 10 s (the stacks of each kept
-#                         first). Nothing of a program is removed before this.
+#   orca_mark             how many utterances Orca has made so far: the checks below, given
+#                         it, look only at what Orca said after it (0, unless given: all of it)
+#   orca_utterances [MARK]  each utterance, one a line, reduced to its words as Orca 43 (Debian
+#                         12) and Orca 48 (Debian 13) each put them: the one says a notification
+#                         with its role, "notification результат: 3.", the other presents it as
+#                         a message, " результат: 3 "; both are "результат: 3"
+#   orca_said TEXT [MARK]   whether one utterance was TEXT, the whole of it
+#   orca_heard TEXT [MARK]  whether one utterance held TEXT
+#   orca_times TEXT [MARK]  how many utterances were TEXT
+#   orca_waits CHECK TEXT [MARK] [TRIES]  polls orca_said or orca_heard until it holds, TRIES
+#                         times 50 ms (200: 10 s)
+#   in_group, end_group, group_alive, keep_stacks: ../process_group.sh (a browser, the X
+#                         server, its window manager and Orca each run as a group of their own,
+#                         and are ended with all they started). Nothing of a program is removed
+#                         before its group has ended.
 # Where the program runs emulated (KVOTLA_TEST_TIME_SCALE, say 10), every wait is that much longer.
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../process_group.sh"
 
 : "${artifacts:?set artifacts to a folder in the build tree first}"
 mkdir -p "$artifacts"
@@ -55,8 +61,7 @@ shot() {
 start_x() {
   local wm=$1 display_file
   display_file=$(mktemp)
-  bash "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh" 3>"$display_file" >>"$artifacts/xvfb.log" 2>&1 &
-  xserver_pid=$!
+  in_group xserver_pid bash "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh" 3>"$display_file" >>"$artifacts/xvfb.log" 2>&1
   for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
   [ -s "$display_file" ] || fail "Xvfb did not start: $(tail -3 "$artifacts/xvfb.log")"
   export DISPLAY=":$(cat "$display_file")"
@@ -64,8 +69,7 @@ start_x() {
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
   [ "$wm" = none ] && return 0
   # A window manager announces itself on the root window once it manages.
-  "$wm" >>"$artifacts/$wm.log" 2>&1 &
-  wm_pid=$!
+  in_group wm_pid "$wm" >>"$artifacts/$wm.log" 2>&1
   for _ in $(seq 200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     kill -0 "$wm_pid" 2>/dev/null || break
@@ -75,8 +79,8 @@ start_x() {
 }
 
 stop_x() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
-  [ -n "$xserver_pid" ] && kill "$xserver_pid" 2>/dev/null && wait "$xserver_pid" 2>/dev/null
+  end_group "$wm_pid"
+  end_group "$xserver_pid"
   wm_pid="" xserver_pid=""
 }
 
@@ -119,44 +123,6 @@ wait_gone() {
   ended="still running after $((20 * time_scale)) s"
 }
 
-# Every thread's stack of a running process, into FILE.
-keep_stacks() {
-  gdb -p "$1" -batch -ex "thread apply all bt" >"$2" 2>&1
-}
-
-in_group() {
-  local var=$1
-  shift
-  # Not interactive, so a background job is no group leader and setsid makes it one in place:
-  # its pid is its group's.
-  setsid "$@" &
-  printf -v "$var" '%s' "$!"
-}
-
-# Whether any process of the group is still running (one ended but not yet reaped is not).
-group_alive() {
-  ps -eo pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
-}
-
-end_group() {
-  local group=$1
-  [ -n "$group" ] || return 0
-  # The leader is asked to quit, and ends what it started; what is left after 10 s is killed.
-  kill -TERM "$group" 2>/dev/null
-  for _ in $(seq 200); do group_alive "$group" || { wait "$group" 2>/dev/null; return 0; }; sleep 0.05; done
-  # What each of them was doing, for whoever reads why it did not end.
-  local member
-  for member in $(ps -eo pgid=,pid=,stat= | awk -v group="$group" '$1 == group && $3 !~ /^Z/ {print $2}'); do
-    keep_stacks "$member" "$artifacts/hung-group-$group-$member.txt" &&
-      echo "   group $group did not end when asked: the stacks of $member ($(cat "/proc/$member/comm" 2>/dev/null)) are in $artifacts/hung-group-$group-$member.txt" >&2
-  done
-  kill -KILL -- "-$group" 2>/dev/null
-  for _ in $(seq 200); do group_alive "$group" || { wait "$group" 2>/dev/null; return 0; }; sleep 0.05; done
-  echo "   processes of group $group still running after SIGKILL:" \
-    "$(ps -eo pgid=,pid=,stat=,comm= | awk -v group="$group" '$1 == group {print $2, $3, $4}' | tr '\n' ' ')" >&2
-  return 1
-}
-
 resident_kib() {
   awk '/^VmRSS:/ {print $2}' "/proc/$1/status"
 }
@@ -181,9 +147,18 @@ start_orca() {
   fail "Orca did not start within 30 s: $(tail -3 "$artifacts/orca.out")"
 }
 
-orca_said() {
-  sed -n "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p" "$orca_log" 2>/dev/null |
-    sed -E 's/^ *(notification )?//; s/\.? *$//' | grep -qxF "$1"
+orca_utterances() {
+  sed -n "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p" "$orca_log" 2>/dev/null | tail -n +"$((${1:-0} + 1))" |
+    sed -E 's/^ *(notification )?//; s/\.? *$//'
+}
+orca_mark() { orca_utterances | wc -l; }
+orca_said() { orca_utterances "${2:-0}" | grep -qxF "$1"; }
+orca_heard() { orca_utterances "${2:-0}" | grep -qF "$1"; }
+orca_times() { orca_utterances "${2:-0}" | grep -cxF "$1"; }
+orca_waits() {
+  local check=$1 text=$2 mark=${3:-0}
+  for _ in $(seq $((${4:-200} * time_scale))); do "$check" "$text" "$mark" && return 0; sleep 0.05; done
+  return 1
 }
 
 stop_orca() {

@@ -8,11 +8,12 @@
 # forwarded meanwhile.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../process_group.sh"
 export KVOTLA_X86_INSTANCE=display_test
 servers=() files=()
 stop() {
   local pid
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  for pid in "${servers[@]}"; do end_group "$pid"; done
   rm -f "${files[@]}"
   bash "$here/machine.sh" stop
 }
@@ -21,11 +22,11 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 # An X server of the host's, on a display of its choosing: its number in $started.
 start_xvfb() {
-  local file
+  local file server
   file=$(mktemp)
   files+=("$file")
-  bash "$here/../desktop/xvfb.sh" 3>"$file" >/dev/null 2>&1 &
-  servers+=($!)
+  in_group server bash "$here/../desktop/xvfb.sh" 3>"$file" >/dev/null 2>&1
+  servers+=("$server")
   for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
   [ -s "$file" ] || fail "Xvfb did not start"
   started=$(cat "$file")

@@ -30,6 +30,7 @@
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/common.sh"
+. "$here/../process_group.sh"
 instance=${KVOTLA_X86_INSTANCE:-}
 [[ $instance =~ ^[A-Za-z0-9_-]*$ ]] || { echo "KVOTLA_X86_INSTANCE is a name of letters, digits, '_' and '-': not '$instance'" >&2; exit 2; }
 run=$machine_dir/run${instance:+-$instance}
@@ -148,11 +149,10 @@ stop_machine() {
   qemu_alive || return 0
   local pid
   pid=$(cat "$run/qemu.pid")
+  # Asked first to shut its Debian down, as a machine is; then ended as any group is.
   : >"$run/stop"
-  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  kill -TERM "$pid" 2>/dev/null
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
-  kill -KILL "$pid" 2>/dev/null
+  for _ in $(seq 300); do group_alive "$pid" || return 0; sleep 0.1; done
+  end_group "$pid"
 }
 
 # A job's folder leaves the jobs folder whole before it is removed.

@@ -6,25 +6,26 @@
 #   stop_test.sh
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../process_group.sh"
 export KVOTLA_X86_MACHINE
 KVOTLA_X86_MACHINE=$(mktemp -d)
 # The caller's own (the test command names itself an owner) are not this test's.
 unset KVOTLA_X86_OWNER KVOTLA_X86_INSTANCE
 pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; wait 2>/dev/null; rm -rf "$KVOTLA_X86_MACHINE"' EXIT
+trap 'for pid in "${pids[@]}"; do end_group "$pid"; done; rm -rf "$KVOTLA_X86_MACHINE"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-# A stand-in machine: run folder NAME, started by OWNER.
+# A stand-in machine: run folder NAME, started by OWNER, a process group of its own as QEMU is.
 stand_in() {
-  local run=$KVOTLA_X86_MACHINE/$1
+  local run=$KVOTLA_X86_MACHINE/$1 pid
   mkdir -p "$run"
   printf '%s\n' "$2" >"$run/owner"
-  (until [ -e "$run/stop" ]; do sleep 0.05; done) &
-  pids+=($!)
-  echo $! >"$run/qemu.pid"
+  in_group pid bash -c 'until [ -e "$1/stop" ]; do sleep 0.05; done' _ "$run"
+  pids+=("$pid")
+  echo "$pid" >"$run/qemu.pid"
   : >"$run/ready"
 }
-alive() { kill -0 "$(cat "$KVOTLA_X86_MACHINE/$1/qemu.pid")" 2>/dev/null; }
+alive() { group_alive "$(cat "$KVOTLA_X86_MACHINE/$1/qemu.pid")"; }
 
 stand_in run "someone else's command"
 stand_in run-keyboard_soak "the test command"

@@ -28,26 +28,17 @@ wait_gone "$pid"
 
 echo "-- heard through Orca: type 6 over 8"
 start_orca
-heard() { grep -F "SPEECH OUTPUT: '$1" "$orca_log" >/dev/null 2>&1; }
-wait_heard() {
-  for _ in $(seq 200); do heard "$1" && return 0; sleep 0.05; done
-  return 1
-}
-wait_said() {
-  for _ in $(seq 200); do orca_said "$1" && return 0; sleep 0.05; done
-  return 1
-}
 "$program" 2>"$log" &
 pid=$!
 window=$(wait_window "$caption") || fail "the window did not appear under Orca"
 xdotool windowactivate --sync "$window" >/dev/null 2>&1
-wait_heard "Числитель" || fail "Orca never announced the numerator's box"
+orca_waits orca_heard "Числитель" || fail "Orca never announced the numerator's box"
 xdotool type --delay 50 6
-wait_said "результат: 3" || fail "Orca did not speak the whole result 3"
+orca_waits orca_said "результат: 3" || fail "Orca did not speak the whole result 3"
 xdotool key Tab
-wait_heard "Знаменатель" || fail "Orca never announced the denominator's box"
+orca_waits orca_heard "Знаменатель" || fail "Orca never announced the denominator's box"
 xdotool type --delay 50 8
-wait_said "результат: 3 / 4" || fail "Orca did not speak the result 3 / 4"
+orca_waits orca_said "результат: 3 / 4" || fail "Orca did not speak the result 3 / 4"
 grep -F "SPEECH OUTPUT" "$orca_log" | sed "s/.*SPEECH OUTPUT: /   Orca: /; s/{'established'.*//"
 wmctrl -ic "$window"
 wait_gone "$pid"

@@ -20,7 +20,7 @@ start_x none
 weston_pid=""
 stop_all() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
+  end_group "$weston_pid"
   stop_x
 }
 trap stop_all EXIT
@@ -35,9 +35,8 @@ locking=false
 animation=none
 startup-animation=none
 INI
-weston --backend=x11-backend.so --socket=kvotla-test --width=1024 --height=768 --use-pixman \
-  --config="$runtime/weston.ini" >"$artifacts/weston.log" 2>&1 &
-weston_pid=$!
+in_group weston_pid weston --backend=x11-backend.so --socket=kvotla-test --width=1024 --height=768 --use-pixman \
+  --config="$runtime/weston.ini" >"$artifacts/weston.log" 2>&1
 for _ in $(seq 200); do [ -S "$runtime/kvotla-test" ] && break; sleep 0.05; done
 [ -S "$runtime/kvotla-test" ] || fail "weston did not start: $(tail -5 "$artifacts/weston.log")"
 # Weston's output, less the bottom-right corner where the pointer is parked, in output.png.
