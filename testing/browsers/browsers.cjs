@@ -88,4 +88,26 @@ function call(fn, args) {
   return `(${fn}).apply(null, ${JSON.stringify(args)})`;
 }
 
-module.exports = { kEngines, kVisitDeadline, launch, poll, until, visitInTab, call };
+// The engine's browser program, for a tier that starts it as a user does (the page's
+// screen-reader tier): the one place each engine's program is looked for.
+function executable(engine) {
+  if (!kEngines.includes(engine)) throw new Error(`no such engine: ${engine} (one of ${kEngines.join(', ')})`);
+  return require(`./engines/${engine}.cjs`).executable();
+}
+
+module.exports = { kEngines, kVisitDeadline, launch, poll, until, visitInTab, call, executable };
+
+//   node browsers.cjs executable ENGINE     prints that path, or says why there is none
+if (require.main === module) {
+  const [verb, engine] = process.argv.slice(2);
+  if (verb !== 'executable' || !engine) {
+    console.error('usage: node browsers.cjs executable ENGINE');
+    process.exit(2);
+  }
+  try {
+    console.log(executable(engine));
+  } catch (error) {
+    console.error(error.message);
+    process.exit(1);
+  }
+}

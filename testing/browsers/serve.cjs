@@ -1,5 +1,9 @@
 // The static server every browser test and the benchmark use: the folders given, on 127.0.0.1
-// only.
+// only. From the command line it serves one folder until it is ended, for a tier that starts
+// its browser itself (the page's screen-reader tier) and for trying the site by hand
+// (scripts/serve-web.sh):
+//   node serve.cjs FOLDER [--port N] [--port-file FILE]     (N 0, the default: a free port;
+//                                                            the port taken is written to FILE)
 'use strict';
 const http = require('node:http');
 const fs = require('node:fs');
@@ -20,7 +24,7 @@ const kTypes = {
 // The benchmark serves as a static host does, gzipped to a browser that takes it (gzip: each
 // file compressed once, as a host keeps it, not again for every visit), and may rewrite a file
 // as it goes out (rewrite(pathname, bytes) -> bytes, the same bytes for the same file).
-async function serve(mounts, onRequest, headers = {}, unreachable = [], { gzip = false, rewrite = null } = {}) {
+async function serve(mounts, onRequest, headers = {}, unreachable = [], { gzip = false, rewrite = null, port = 0 } = {}) {
   const holds = new Map(); // path -> the promise its answers wait for
   const compressed = new Map(); // what was asked for and the file's validator -> its gzipped answer
   const server = http.createServer((request, response) => {
@@ -93,7 +97,10 @@ async function serve(mounts, onRequest, headers = {}, unreachable = [], { gzip =
   };
   const sockets = new Set();
   server.on('connection', socket => { sockets.add(socket); socket.on('close', () => sockets.delete(socket)); });
-  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve);
+  });
   return {
     origin: `http://127.0.0.1:${server.address().port}`,
     hold(pathname) {
@@ -106,3 +113,24 @@ async function serve(mounts, onRequest, headers = {}, unreachable = [], { gzip =
 }
 
 module.exports = { serve };
+
+if (require.main === module) {
+  const args = process.argv.slice(2);
+  const option = name => (args.includes(name) ? args.splice(args.indexOf(name), 2)[1] : undefined);
+  const port = Number(option('--port') || 0), portFile = option('--port-file');
+  if (args.length !== 1 || !Number.isInteger(port) || !fs.existsSync(args[0])) {
+    console.error('usage: node serve.cjs FOLDER [--port N] [--port-file FILE]');
+    process.exit(2);
+  }
+  serve({ '/': args[0] }, null, {}, [], { port }).then(
+    server => {
+      const taken = new URL(server.origin).port;
+      if (portFile) fs.writeFileSync(portFile, taken);
+      console.log(`Kvotla in the browser: ${server.origin}/  (Ctrl+C ends it)`);
+      for (const name of ['SIGTERM', 'SIGINT']) process.once(name, () => server.stop().then(() => process.exit(0)));
+    },
+    error => {
+      console.error(`cannot serve ${args[0]} on 127.0.0.1:${port}: ${error.message}`);
+      process.exit(1);
+    });
+}

@@ -4,12 +4,17 @@
 # on. First the tree and the live region's events over AT-SPI (accessibility.py); then, in
 # Chromium and Firefox, whose live regions Orca presents, Orca itself: typing 6, Tab, 8 must
 # have it speak each result once, as it does for the desktop window. Orca's speech goes to its
-# debug log (no sound device).
-#   screen_reader.sh ENGINE SITE_FOLDER ARTIFACT_DIR        (run inside dbus-run-session)
-engine=$1
-site=$2
-artifacts=$3/$engine
+# debug log (no sound device). The site comes from the browser tests' own server, and each
+# browser is the program their drivers start (testing/browsers/), started here as a user starts
+# it: with no driver attached, its accessibility on for the screen reader.
+#   screen_reader.sh NODE ENGINE SITE_FOLDER ARTIFACT_DIR   (run inside dbus-run-session, with
+#                                                           NODE_PATH at the drivers' packages)
+node=$1
+engine=$2
+site=$3
+artifacts=$4/$engine
 here=$(dirname "$0")
+browsers=$here/../../../testing/browsers
 desktop=$here/../../../ui/tests/desktop
 source "$here/../../../testing/desktop/session.sh"
 export LANG=C.UTF-8
@@ -39,7 +44,7 @@ start_x openbox
 # The site on a free port of 127.0.0.1.
 port_file=$artifacts/port
 rm -f "$port_file"
-in_group server_pid python3 "$here/../serve.py" "$site" --port-file "$port_file" >"$artifacts/server.log" 2>&1
+in_group server_pid "$node" "$browsers/serve.cjs" "$site" --port-file "$port_file" >"$artifacts/server.log" 2>&1
 for _ in $(seq 100); do [ -s "$port_file" ] && break; sleep 0.05; done
 [ -s "$port_file" ] || fail "the site's server did not start: $(cat "$artifacts/server.log")"
 url="http://127.0.0.1:$(cat "$port_file")/"
@@ -47,12 +52,14 @@ url="http://127.0.0.1:$(cat "$port_file")/"
 # The browser as a user starts it, its accessibility on for the screen reader, in a profile of
 # its own; returns once the page's window is shown and active.
 start_browser() {
+  local program
+  program=$("$node" "$browsers/browsers.cjs" executable "$engine" 2>&1) || fail "$program"
   profile=$(mktemp -d)
   case $engine in
     chromium)
       local sandbox=()
       [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
-      ACCESSIBILITY_ENABLED=1 in_group browser_pid chromium "${sandbox[@]}" --user-data-dir="$profile" --no-first-run --no-default-browser-check \
+      ACCESSIBILITY_ENABLED=1 in_group browser_pid "$program" "${sandbox[@]}" --user-data-dir="$profile" --no-first-run --no-default-browser-check \
         --disable-gpu --lang=ru --disable-features=Translate,TranslateUI --force-renderer-accessibility \
         --disable-background-networking --password-store=basic --app="$url" >"$artifacts/browser.log" 2>&1
       ;;
@@ -70,14 +77,13 @@ user_pref("network.captive-portal-service.enabled", false);
 user_pref("network.connectivity-service.enabled", false);
 user_pref("accessibility.force_disabled", -1);
 PREFS
-      GNOME_ACCESSIBILITY=1 MOZ_ENABLE_WAYLAND=0 in_group browser_pid firefox-esr --no-remote --profile "$profile" --kiosk "$url" \
+      GNOME_ACCESSIBILITY=1 MOZ_ENABLE_WAYLAND=0 in_group browser_pid "$program" --no-remote --profile "$profile" --kiosk "$url" \
         >"$artifacts/browser.log" 2>&1
       ;;
     webkit)
       HOME=$profile XDG_CACHE_HOME=$profile/cache XDG_DATA_HOME=$profile/data XDG_CONFIG_HOME=$profile/config \
-        in_group browser_pid /usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser "$url" >"$artifacts/browser.log" 2>&1
+        in_group browser_pid "$program" "$url" >"$artifacts/browser.log" 2>&1
       ;;
-    *) fail "no such engine: $engine" ;;
   esac
   local window=""
   for _ in $(seq 600); do
@@ -106,24 +112,16 @@ fi
 
 echo "-- $engine: heard through Orca, typing 6, Tab, 8"
 start_orca
-# What Orca said since the mark (a count of its utterances) contains the text.
-said() { grep -F "SPEECH OUTPUT: '" "$orca_log" 2>/dev/null; }
-mark() { said | wc -l; }
-heard() { said | tail -n +"$(($1 + 1))" | grep -qF "$2"; }
-wait_heard() { # MARK TEXT [TRIES of 50 ms, 300 unless told]
-  for _ in $(seq "${3:-300}"); do heard "$1" "$2" && return 0; sleep 0.05; done
-  return 1
-}
 start_browser
 # Into the numerator as a screen reader's user gets there: Tab and back, until Orca is in focus
 # mode. (While it still reads the page in browse mode, a digit is a command of its own; the
 # page's own focus at load may or may not take Orca there, depending on when the load ends.)
 for _ in 1 2 3 4 5 6; do
-  wait_heard 0 "Focus mode" 40 && break
+  orca_waits orca_heard "Focus mode" 0 40 && break
   xdotool key Tab
   xdotool key shift+Tab
 done
-heard 0 "Focus mode" || fail "Orca did not go into focus mode in the page"
+orca_heard "Focus mode" || fail "Orca did not go into focus mode in the page"
 # Entering a box, Orca says its name or, in focus mode, just its selected text. In Chromium,
 # when the page had the focus while it was still loading (the window takes keys from its first
 # paint), Orca 43 now and then moves its focus there without a word (its web script meets the
@@ -135,7 +133,7 @@ heard_entering() {
   local tries
   for tries in 40 300; do
     for _ in $(seq "$tries"); do
-      heard "$1" "$2" || heard "$1" "'$3'" || heard "$1" "'$3 selected." && return 0
+      orca_heard "$2" "$1" || orca_said "$3" "$1" || orca_said "$3 selected" "$1" && return 0
       sleep 0.05
     done
     [ "$tries" = 40 ] || return 1
@@ -143,24 +141,24 @@ heard_entering() {
     xdotool key KP_Enter
   done
 }
-at=$(mark)
+at=$(orca_mark)
 xdotool key Tab
 xdotool key shift+Tab
 heard_entering "$at" "Числитель" 1 || fail "Orca did not follow the focus back to the numerator"
-at=$(mark)
+at=$(orca_mark)
 xdotool type --delay 80 6
-wait_heard "$at" "результат: 3" || fail "Orca did not speak the whole result 3"
+orca_waits orca_said "результат: 3" "$at" 300 || fail "Orca did not speak the whole result 3"
 # The denominator's "2" is the only box showing 2 then (the result's denominator is hidden at 3).
-at=$(mark)
+at=$(orca_mark)
 xdotool key Tab
 heard_entering "$at" "Знаменатель" 2 || fail "Orca did not follow the focus to the denominator"
-at=$(mark)
+at=$(orca_mark)
 xdotool type --delay 80 8
-wait_heard "$at" "результат: 3 / 4" || fail "Orca did not speak the result 3 / 4"
+orca_waits orca_said "результат: 3 / 4" "$at" 300 || fail "Orca did not speak the result 3 / 4"
 grep -F "SPEECH OUTPUT" "$orca_log" | sed "s/.*SPEECH OUTPUT: /   Orca: /; s/{'established'.*//"
 # Each result once: the region's one change is one announcement.
-for result in "результат: 3'" "результат: 3 / 4'"; do
-  times=$(said | grep -cF "$result")
+for result in "результат: 3" "результат: 3 / 4"; do
+  times=$(orca_times "$result")
   [ "$times" = 1 ] || fail "Orca spoke $result $times times"
 done
 echo "the page's screen reader tier passed in $engine"

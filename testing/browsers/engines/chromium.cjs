@@ -117,4 +117,4 @@ async function launch(options = {}) {
   return chromiumBrowser;
 }
 
-module.exports = { launch, launchChromium };
+module.exports = { launch, launchChromium, executable };

@@ -54,11 +54,16 @@ const kWrapped = expression => `(() => {
   return value && typeof value.then === 'function' ? value.then(json) : json(value);
 })()`;
 
+function executable() {
+  const candidate = process.env.KVOTLA_FIREFOX || '/usr/bin/firefox-esr';
+  if (!fs.existsSync(candidate)) throw new Error(`cannot start Firefox: nothing at ${candidate} (scripts/deps.sh installs it)`);
+  return candidate;
+}
+
 // options.script false: a browser with script switched off; options.webassembly false: one
 // without WebAssembly.
 async function launch(options = {}) {
-  const executablePath = process.env.KVOTLA_FIREFOX || '/usr/bin/firefox-esr';
-  if (!fs.existsSync(executablePath)) throw new Error(`cannot start Firefox: nothing at ${executablePath} (scripts/deps.sh installs it)`);
+  const executablePath = executable();
   if (options.colours && !(options.colours in kOverriddenColours)) {
     throw new Error(`Firefox's colours are one of ${Object.keys(kOverriddenColours).join(', ')}, not ${options.colours}`);
   }
@@ -174,4 +179,4 @@ async function launch(options = {}) {
   return firefoxBrowser;
 }
 
-module.exports = { launch };
+module.exports = { launch, executable };

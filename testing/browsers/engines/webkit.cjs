@@ -32,12 +32,18 @@ function freePort() {
   });
 }
 
+// MiniBrowser, wherever this Debian's WebKitGTK keeps it.
+function executable() {
+  const found = process.env.KVOTLA_MINIBROWSER || kMiniBrowsers.find(candidate => fs.existsSync(candidate));
+  if (!found) throw new Error(`cannot start WebKit: no MiniBrowser in ${kMiniBrowsers.join(', ')}`);
+  return found;
+}
+
 async function launch(options = {}) {
   if (options.script === false || options.webassembly === false) throw new Error("WebKit's driver cannot switch off script or WebAssembly");
   if (options.colours) throw new Error("WebKit's driver cannot override the page's colours");
   if (!fs.existsSync(kDriver)) throw new Error(`cannot start WebKit: nothing at ${kDriver} (scripts/deps.sh installs webkit2gtk-driver)`);
-  const miniBrowser = process.env.KVOTLA_MINIBROWSER || kMiniBrowsers.find(candidate => fs.existsSync(candidate));
-  if (!miniBrowser) throw new Error(`cannot start WebKit: no MiniBrowser in ${kMiniBrowsers.join(', ')}`);
+  const miniBrowser = executable();
   const x = options.display ? { display: options.display, stop() {} } : await startX();
   const port = await freePort();
   const env = { ...process.env, DISPLAY: x.display, ...(options.env || {}) };
@@ -193,4 +199,4 @@ async function launch(options = {}) {
   };
 }
 
-module.exports = { launch };
+module.exports = { launch, executable };
