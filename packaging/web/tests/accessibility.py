@@ -11,39 +11,15 @@ events that tell a screen reader of the region's new text (what Orca speaks a li
 from: a child added to it, or text inserted into it). Prints the tree and every such event;
 fails on a missing name or description, and on a result that reaches no event.
 """
-import subprocess
+import os
 import sys
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing/desktop"))
+from atspi import Atspi, GLib, attributes, check, children, failures, selected, text_of, wait_for, walk, xdotool  # noqa: E402
 
 CAPTION = "ДЕЛИТЕЛЬ ДРОБЕЙ!"
 NAMES = ("Числитель", "Знаменатель", "Числитель результата", "Знаменатель результата")
-failures = []
-
-
-def check(condition, what):
-    print(("   ok: " if condition else "   FAILED: ") + what)
-    if not condition:
-        failures.append(what)
-
-
-def children(node):
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None:
-            yield child
-
-
-def walk(node, depth=0, found=None):
-    found = [] if found is None else found
-    found.append((depth, node))
-    for child in children(node):
-        walk(child, depth + 1, found)
-    return found
 
 
 def find_document(pid, deadline=20.0):
@@ -65,58 +41,6 @@ def find_document(pid, deadline=20.0):
                 continue
         time.sleep(0.2)
     return None
-
-
-def pump(seconds):
-    end = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
-
-
-def text_of(node):
-    try:
-        if "Text" in node.get_interfaces():
-            return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
-    except GLib.Error:
-        pass
-    return node.get_name() or ""
-
-
-def attributes(node):
-    try:
-        return node.get_attributes() or {}
-    except GLib.Error:
-        return {}
-
-
-def typed(*keys):
-    for key in keys:
-        subprocess.run(["xdotool", *key], check=True)
-
-
-def selected(node):
-    """The box's selection as (start, end), or its caret as (caret, caret) where nothing is."""
-    try:
-        if Atspi.Text.get_n_selections(node) > 0:
-            span = Atspi.Text.get_selection(node, 0)
-            if span.start_offset != span.end_offset:
-                return span.start_offset, span.end_offset
-        caret = Atspi.Text.get_caret_offset(node)
-        return caret, caret
-    except GLib.Error:
-        return None
-
-
-def wait_for(predicate, seconds=10.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump(0.05)
-        if predicate():
-            return True
-    return False
 
 
 def polite(node):
@@ -151,10 +75,11 @@ def enter_numerator(tree):
     if box.width > 0 and box.height > 0:
         # At its left edge: the caret before the first character and nothing selected, which
         # the page's own entering of the box (all of it selected) never gives.
-        typed(["mousemove", str(box.x + 3), str(box.y + box.height // 2)], ["click", "1"])
+        xdotool("mousemove", str(box.x + 3), str(box.y + box.height // 2))
+        xdotool("click", "1")
         check(wait_for(lambda: selected(numerator) == (0, 0)),
               f"a click at the numerator's left edge puts the caret there (it is at {selected(numerator)})")
-    typed(["key", "ctrl+a"])
+    xdotool("key", "ctrl+a")
     # (Firefox may count the characters only once asked again.)
     whole = lambda: (0, Atspi.Text.get_character_count(numerator))  # noqa: E731
     check(wait_for(lambda: whole()[1] > 0 and selected(numerator) == whole()),
@@ -206,9 +131,10 @@ def main():
     def heard_text(text):
         return wait_for(lambda: any(line.endswith(": " + text) for line in heard), 5.0)
 
-    typed(["type", "--delay", "60", "6"])
+    xdotool("type", "--delay", "60", "6")
     whole = heard_text("результат: 3")
-    typed(["key", "Tab"], ["type", "--delay", "60", "8"])
+    xdotool("key", "Tab")
+    xdotool("type", "--delay", "60", "8")
     fraction = heard_text("результат: 3 / 4")
     print("   events from the live region:")
     for line in heard:

@@ -8,74 +8,27 @@ xdotool and checks that the event a screen reader speaks from (a notification be
 showing) carries the right text for a fraction, a whole number, and after an error, and
 that nothing is announced for the error itself.
 """
+import os
 import subprocess
 import sys
 import time
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing/desktop"))
+from atspi import Atspi, check, children, failures, pump, wait_for, walk, xdotool  # noqa: E402
 
 CAPTION = "ДЕЛИТЕЛЬ ДРОБЕЙ!"
-failures = []
-
-
-def check(condition, what):
-    print(("   ok: " if condition else "   FAILED: ") + what)
-    if not condition:
-        failures.append(what)
 
 
 def find_application(pid, deadline=10.0):
     end = time.monotonic() + deadline
     while time.monotonic() < end:
-        desktop = Atspi.get_desktop(0)
-        for i in range(desktop.get_child_count()):
-            app = desktop.get_child_at_index(i)
-            if app is not None and app.get_process_id() == pid:
-                for j in range(app.get_child_count()):
-                    window = app.get_child_at_index(j)
-                    if window is not None and window.get_name() == CAPTION:
+        for app in children(Atspi.get_desktop(0)):
+            if app.get_process_id() == pid:
+                for window in children(app):
+                    if window.get_name() == CAPTION:
                         return app, window
         time.sleep(0.1)
     return None, None
-
-
-# Roles are compared as AT-SPI's numbers, not by the names it prints: those are not the same in
-# every version (a push button is "push button" to AT-SPI 2.46, Debian 12's, and "button" to 2.56,
-# Debian 13's), while a screen reader hears the role itself.
-def walk(node, depth=0, found=None):
-    found = [] if found is None else found
-    found.append((depth, node.get_role(), node.get_name(), node.get_description(), node.get_role_name()))
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None:
-            walk(child, depth + 1, found)
-    return found
-
-
-def pump(seconds):
-    """Lets AT-SPI events arrive for a while."""
-    end = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
-
-
-def wait_for(predicate, seconds=5.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump(0.05)
-        if predicate():
-            return True
-    return False
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
 
 
 def main():
@@ -85,7 +38,8 @@ def main():
     if window is None:
         return 1
 
-    tree = walk(window)
+    tree = [(depth, node.get_role(), node.get_name(), node.get_description(), node.get_role_name())
+            for depth, node in walk(window)]
     print("   the tree:")
     for depth, _, name, description, role_name in tree:
         print("     " + "  " * depth + f"{role_name}: {name!r}" + (f" ({description})" if description else ""))
