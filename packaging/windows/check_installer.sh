@@ -17,7 +17,8 @@ installer=$(ls "$build"/package/kvotla-*.exe 2>/dev/null | head -n 1)
 [ -n "$installer" ] || fail "no installer in $build/package: the windows_packages test makes it"
 
 start_x openbox
-"$wine" wineboot -u >/dev/null 2>&1
+trap 'end_wine_server "$wine"' EXIT
+boot_wine_server "$wine" || fail "Wine's server for $WINEPREFIX did not start and boot"
 user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData 2>/dev/null | grep -v /Public/ | head -n 1)
 [ -n "$user_dir" ] || fail "Wine made no user profile"
 program_dir="$user_dir/Local/Programs/Kvotla"
@@ -57,7 +58,8 @@ echo "   the installed program opened its window and ended when it was closed"
 
 # The uninstaller copies itself away and returns at once; what it removes goes soon after.
 # Status 2 from the uninstaller's first process: it could not copy itself into the temporary
-# folder or start that copy. Seen once, under load, and not again: what it left is kept.
+# folder or start that copy. Seen once, under load, and not again since; the session's server
+# is now up and booted all through (boot_wine_server); what a failure left is kept.
 "$wine" "$program_dir/Uninstall.exe" /S
 status=$?
 if [ $status -ne 0 ]; then

@@ -31,7 +31,7 @@ make_wine_prefix "$wine"
 artifacts=${artifacts:-$build/wine-artifacts}
 # Wine's server for the prefix outlives the programs by a few seconds, and with it the desktop
 # it made on the X server of the session before (an uninstaller can keep it longer): a program
-# started now would join that desktop on a server that is gone. End it first.
-"$(wineserver_of "$wine")" -k 2>/dev/null
-"$(wineserver_of "$wine")" -w 2>/dev/null
+# started now would join that desktop on a server that is gone. End it first. A session then
+# boots its own once its X server is up (boot_wine_server), and ends it as it ends.
+end_wine_server "$wine"
 . "$(dirname "${BASH_SOURCE[0]}")/../desktop/session.sh"

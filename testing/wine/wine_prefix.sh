@@ -9,6 +9,11 @@
 #                           The server keeps none of the caller's output open (what it says
 #                           goes to WINEPREFIX.server.log): whoever reads that output through
 #                           a pipe would wait for the server's hour.
+#   boot_wine_server WINE   starts the prefix's server as start_wine_server does, and boots it
+#                           (wineboot, its first program) before it returns: a session's
+#                           server, up and settled before any of the session's programs runs
+#   end_wine_server WINE    ends the prefix's server, with every program in it, and waits
+#                           until it has gone
 #   wineserver_of WINE      the wineserver of that Wine: the one beside it (/usr/lib/wine/ for
 #                           Debian's wine64, testing/x86-machine/ for the 32-bit Wine)
 # Tests start at once, and the first ones may find no prefix yet. The prefix is made once,
@@ -34,6 +39,21 @@ make_wine_prefix() {
 start_wine_server() {
   local prefix=${WINEPREFIX:-$HOME/.wine}
   make_wine_prefix "$1" && "$(wineserver_of "$1")" -p3600 </dev/null >>"$prefix.server.log" 2>&1
+}
+
+# A server that starts with a program boots as that program starts, and a program it starts
+# meanwhile may fail to (seen twice, each once on 2 busy cores: `wine reg` said "ShellExecuteEx
+# failed: Internal error", its start.exe's CreateProcess of reg.exe having failed; and, likely
+# the same, an uninstaller's status 2, which it gives when the copy of itself it starts does
+# not). One that stops when its last program has ended (3 s later) may be stopping as the next
+# one starts. A session's server is started for it, booted, and ended by it.
+boot_wine_server() {
+  start_wine_server "$1" && "$1" wineboot --init >/dev/null 2>&1
+}
+
+end_wine_server() {
+  "$(wineserver_of "$1")" -k 2>/dev/null
+  "$(wineserver_of "$1")" -w 2>/dev/null
 }
 
 wineserver_of() {

@@ -33,14 +33,13 @@ put_back() {
     "$wine" reg delete "$contrast_key" /v Flags /f >/dev/null 2>&1
     rm -f "$kept_colours"
   fi
-  "$(wineserver_of "$wine")" -k 2>/dev/null
-  "$(wineserver_of "$wine")" -w 2>/dev/null
+  end_wine_server "$wine"
 }
-[ -z "${KVOTLA_WINE_DPI:-}${KVOTLA_WINE_COLOURS:-}" ] || trap put_back EXIT
+trap put_back EXIT
+boot_wine_server "$wine" || fail "Wine's server for $WINEPREFIX did not start and boot"
 # A file of ours as Wine names it (its Z: drive is the whole file system).
 winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
-# One try each: the prefix is made and its last server has ended (wine_desktop.sh) before
-# this first client starts a fresh server; 150 such starts in a row under load, none refused.
+# One try each, on the session's server, booted above.
 if [ -n "${KVOTLA_WINE_DPI:-}" ]; then
   "$wine" reg add "$dpi_key" /v LogPixels /t REG_DWORD /d "$KVOTLA_WINE_DPI" /f >"$artifacts/reg.log" 2>&1 ||
     fail "could not set the resolution to $KVOTLA_WINE_DPI dpi: $(tail -3 "$artifacts/reg.log")"
@@ -70,11 +69,14 @@ if [ "$settings" = yes ]; then
   # the settings before the change, and keeps them for the session (Wine 10's kept the monitors'
   # resolution: a program had its window at 96 dpi and the system at 144, which on Windows is
   # the time between the change and the next sign-in).
-  "$(wineserver_of "$wine")" -k 2>/dev/null
-  "$(wineserver_of "$wine")" -w 2>/dev/null
+  end_wine_server "$wine"
+  boot_wine_server "$wine" || fail "Wine's server for $WINEPREFIX did not start and boot again"
 fi
 "$wine" "$@"
 status=$?
 [ $status -eq 0 ] || shot "failed-$(basename "$1" .exe)"
+# Put back while the session's server and its desktop are still up.
+trap - EXIT
+put_back
 stop_x
 exit $status
