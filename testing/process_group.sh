@@ -3,7 +3,10 @@
 # and must end all of it (sourced, not run). The shell's twin of browsers/process_group.cjs: the
 # same rule, so that a process a test started never outlives it.
 #   in_group PIDVAR CMD...  runs CMD in the background as a process group of its own, its pid
-#                           (= the group) in PIDVAR
+#                           (= the group) in PIDVAR; CMD is sent SIGTERM if this shell dies
+#                           first (a script killed before it could end its groups leaves none
+#                           running, as the Node twin kills its groups as it exits). Call it
+#                           from the shell that is to own the group, not from a $(...)
 #   group_alive PGID        whether any process of the group is still running (one ended but
 #                           not yet reaped, a zombie, is not: it does nothing more)
 #   end_group PGID          ends that group and waits until none of it is left: SIGTERM to all
@@ -17,8 +20,8 @@ in_group() {
   local var=$1
   shift
   # Not interactive, so a background job is no group leader and setsid makes it one in place:
-  # its pid is its group's.
-  setsid "$@" &
+  # its pid is its group's. setpriv, in place too, ties it to this shell's life.
+  setsid setpriv --pdeathsig TERM -- "$@" &
   printf -v "$var" '%s' "$!"
 }
 
