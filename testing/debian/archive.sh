@@ -2,10 +2,11 @@
 # the roots the tests make: the 32-bit machine's (testing/x86-machine/make.sh) and a new user's
 # plain Debian (plain_root.sh).
 #   apt_sources               prints this machine's apt sources file for Debian's archive (the
-#                             suite and mirrors a root is taken from, so it is the same release),
-#                             or fails
-#   sources_for SUITE FILE    writes to FILE the same sources for another suite of the same
-#                             archive (trixie beside this machine's bookworm, say)
+#                             mirrors a root is taken from, naming this machine's release:
+#                             Debian 12 or 13), or fails
+#   sources_for SUITE FILE    writes to FILE the same sources for a suite of the same archive
+#                             (trixie beside this machine's bookworm, or bookworm beside its
+#                             trixie, say)
 #   unpack_root ROOT SOURCES PACKAGES [MMDEBSTRAP OPTIONS...]
 #                             a root made by mmdebstrap of PACKAGES (a comma-separated list) and
 #                             what they depend on; the options say how (--variant, --arch)
@@ -22,19 +23,24 @@ suite_of() {
   sed -nE 's/^Suites:[[:space:]]*([^[:space:]]+).*/\1/p; s/^deb[[:space:]]+(\[[^]]*\][[:space:]]+)?[^[:space:]]+[[:space:]]+([^[:space:]]+).*/\2/p' "$1" | head -n 1
 }
 
+# The releases a machine of the project's may run, by codename.
+kDebianReleases='bookworm|trixie'
+
 apt_sources() {
   local candidate
   for candidate in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list; do
-    grep -qsE '^(Suites:|deb ).*\bbookworm\b' "$candidate" && { echo "$candidate"; return 0; }
+    grep -qsE "^(Suites:|deb ).*\\b($kDebianReleases)\\b" "$candidate" && { echo "$candidate"; return 0; }
   done
   echo "no apt sources on this machine to take a Debian root from" >&2
   return 1
 }
 
 sources_for() {
-  local suite=$1 file=$2 sources
+  local suite=$1 file=$2 sources release
   sources=$(apt_sources) || return 1
-  sed -E "s/\bbookworm\b/$suite/g" "$sources" >"$file"
+  release=$(suite_of "$sources")
+  release=${release%%-*}
+  sed -E "s/\\b$release\\b/$suite/g" "$sources" >"$file"
 }
 
 unpack_root() {

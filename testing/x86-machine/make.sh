@@ -44,8 +44,10 @@ work=$(mktemp -d "$dir/making.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 rm -f "$dir/recipe" "$dir"/*.sha256
 
-# The root: the packages and what they depend on, unpacked, from this machine's own release.
-sources=$(apt_sources)
+# The root: the packages and what they depend on, unpacked, from Debian 12, whatever this
+# machine runs: Debian 13 has no 32-bit PC kernel. The same archive as this machine's.
+sources=$work/sources
+sources_for bookworm "$sources" || exit 1
 include=$(IFS=,; echo "${packages[*]}")
 unpack_root "$work/root" "$sources" "$include" --variant=extract --arch=i386 || { echo "could not unpack the 32-bit packages" >&2; exit 1; }
 root=$work/root
