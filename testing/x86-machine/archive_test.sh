@@ -16,7 +16,9 @@ python3 "$here/refusing_proxy.py" "$work/port" >"$work/refused" 2>"$work/proxy.l
 proxy=$!
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 [ -s "$work/port" ] || fail "the proxy did not start: $(cat "$work/proxy.log")"
-sources=$(apt_sources) || fail "no apt sources"
+# Debian 12's, as make.sh takes them on either Debian.
+sources=$work/sources
+sources_for bookworm "$sources" || fail "no apt sources"
 
 unpack_root "$work/root" "$sources" busybox-static --variant=extract --arch=i386 \
   --aptopt="Acquire::http::Proxy \"http://127.0.0.1:$(cat "$work/port")\"" 2>"$work/said" ||
