@@ -17,14 +17,14 @@
 #   keep_stacks PID FILE    every thread's stack of a running process, into FILE
 
 in_group() {
-  local var=$1
+  local var=$1 shell=$BASHPID
   shift
   # Not interactive, so a background job is no group leader and setsid makes it one in place:
   # its pid is its group's. setpriv, in place too, ties it to this shell's life, but only from
   # the moment it asks: a shell that died before then went unseen (on a busy machine, a script
   # killed just after starting a group left it running). So the command is started only once
   # the tie is made and this shell is still its parent.
-  setsid setpriv --pdeathsig TERM -- bash -c '[ "$PPID" = "$1" ] || exit 143; shift; exec "$@"' in_group "$BASHPID" "$@" &
+  setsid setpriv --pdeathsig TERM -- bash -c '[ "$PPID" = "$1" ] || exit 143; shift; exec "$@"' in_group "$shell" "$@" &
   printf -v "$var" '%s' "$!"
 }
 
