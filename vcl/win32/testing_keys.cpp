@@ -1,8 +1,8 @@
-// Keys, text, the clipboard and the mouse, on Windows: keys are posted to the window that has
-// the focus as the keyboard driver posts them, and delivered by the program's own loop
-// (TranslateMessage, the dialog manager, the window procedures). A character is posted as
-// Windows posts injected Unicode input: a VK_PACKET key that TranslateMessage turns into its
-// WM_CHAR. Modifiers are held in the thread's keyboard state while their key is delivered.
+// Keys, text, the clipboard and the mouse, on Windows: a key goes to the window that has the
+// focus when it is delivered, as a keyboard's does, through the program's own loop body
+// (DispatchToForms: the dialog manager, TranslateMessage, the window procedures). A character
+// goes as Windows sends injected Unicode input: a VK_PACKET key that TranslateMessage turns into
+// its WM_CHAR. Modifiers are held in the thread's keyboard state while their key is delivered.
 #include "vcl/testing.h"
 
 #include "testing_platform.h"
@@ -43,13 +43,24 @@ LPARAM KeyData(UINT scan, bool extended, bool up)
     return data;
 }
 
+// A key message handed to the loop's body at once, as if the loop had just taken it from the
+// queue. Posted, it would wait behind what the window system sends meanwhile: under Wine, a
+// window manager's late word on the activation (after a message box, on a busy machine) could
+// take the focus away in between, and the key met a window with none (the dialog manager then
+// moved the focus from nowhere). A keyboard's key goes where the focus is when it arrives.
+void Deliver(HWND window, UINT message, WPARAM virtualKey, LPARAM data)
+{
+    MSG delivered{window, message, virtualKey, data, GetTickCount(), {}};
+    DispatchToForms(delivered);
+}
+
 // One key pressed and released on the focused window (or on target), each delivered by the
-// program's loop.
+// program's loop, which then runs until what the key started is done.
 void PostKeystroke(WPARAM virtualKey, LPARAM down, LPARAM up, HWND target = nullptr)
 {
-    PostMessageW(target != nullptr ? target : FocusWindow(), WM_KEYDOWN, virtualKey, down);
+    Deliver(target != nullptr ? target : FocusWindow(), WM_KEYDOWN, virtualKey, down);
     Pump();
-    PostMessageW(target != nullptr ? target : GetFocus(), WM_KEYUP, virtualKey, up);
+    if (HWND window = target != nullptr ? target : GetFocus()) Deliver(window, WM_KEYUP, virtualKey, up);
     Pump();
 }
 
