@@ -43,14 +43,14 @@ LPARAM KeyData(UINT scan, bool extended, bool up)
     return data;
 }
 
-// A key message handed to the loop's body at once, as if the loop had just taken it from the
+// An input message handed to the loop's body at once, as if the loop had just taken it from the
 // queue. Posted, it would wait behind what the window system sends meanwhile: under Wine, a
 // window manager's late word on the activation (after a message box, on a busy machine) could
 // take the focus away in between, and the key met a window with none (the dialog manager then
 // moved the focus from nowhere). A keyboard's key goes where the focus is when it arrives.
-void Deliver(HWND window, UINT message, WPARAM virtualKey, LPARAM data)
+void Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    MSG delivered{window, message, virtualKey, data, GetTickCount(), {}};
+    MSG delivered{window, message, wParam, lParam, GetTickCount(), {}};
     DispatchToForms(delivered);
 }
 
@@ -231,14 +231,15 @@ void Focus(TControl& control)
     Pump();
 }
 
+// Pressed and released together, as a quick click is: nothing the window system sends can come
+// between them and cancel it (a late deactivation takes a button's capture away).
 void Click(TControl& control)
 {
     RECT bounds;
     GetClientRect(WindowOf(control), &bounds);
     const LPARAM middle = MAKELPARAM((bounds.right - bounds.left) / 2, (bounds.bottom - bounds.top) / 2);
-    PostMessageW(WindowOf(control), WM_LBUTTONDOWN, MK_LBUTTON, middle);
-    Pump();
-    PostMessageW(WindowOf(control), WM_LBUTTONUP, 0, middle);
+    Deliver(WindowOf(control), WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    Deliver(WindowOf(control), WM_LBUTTONUP, 0, middle);
     Pump();
 }
 } // namespace vcltest
