@@ -56,7 +56,7 @@ void Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 // One key pressed and released on the focused window (or on target), each delivered by the
 // program's loop, which then runs until what the key started is done.
-void PostKeystroke(WPARAM virtualKey, LPARAM down, LPARAM up, HWND target = nullptr)
+void DeliverKeystroke(WPARAM virtualKey, LPARAM down, LPARAM up, HWND target = nullptr)
 {
     Deliver(target != nullptr ? target : FocusWindow(), WM_KEYDOWN, virtualKey, down);
     Pump();
@@ -64,24 +64,24 @@ void PostKeystroke(WPARAM virtualKey, LPARAM down, LPARAM up, HWND target = null
     Pump();
 }
 
-void PostKey(UINT virtualKey, bool extended = false, HWND target = nullptr)
+void DeliverKey(UINT virtualKey, bool extended = false, HWND target = nullptr)
 {
     const UINT scan = MapVirtualKeyW(virtualKey, 0 /* MAPVK_VK_TO_VSC */);
-    PostKeystroke(virtualKey, KeyData(scan, extended, false), KeyData(scan, extended, true), target);
+    DeliverKeystroke(virtualKey, KeyData(scan, extended, false), KeyData(scan, extended, true), target);
 }
 
-// Each character as Windows posts injected Unicode input: VK_PACKET, the character in the upper
+// Each character as Windows sends injected Unicode input: VK_PACKET, the character in the upper
 // half of the key data, where a key's flags would be. A space goes as the space bar, as from a
 // keyboard, since a button answers that key and not the character.
-void PostCharacters(const std::string& utf8, HWND target = nullptr)
+void DeliverCharacters(const std::string& utf8, HWND target = nullptr)
 {
     for (wchar_t character : Wide(utf8)) {
         if (character == L' ') {
-            PostKey(VK_SPACE, false, target);
+            DeliverKey(VK_SPACE, false, target);
             continue;
         }
         const LPARAM data = 1 | (LPARAM(character) << 16);
-        PostKeystroke(VK_PACKET, data, data, target);
+        DeliverKeystroke(VK_PACKET, data, data, target);
     }
 }
 
@@ -90,23 +90,23 @@ void PressOn(vcltest::Key key, HWND target)
 {
     using vcltest::Key;
     switch (key) {
-    case Key::Tab: PostKey(VK_TAB, false, target); break;
+    case Key::Tab: DeliverKey(VK_TAB, false, target); break;
     case Key::BackTab: {
         const HeldKeys shift{VK_SHIFT};
-        PostKey(VK_TAB, false, target);
+        DeliverKey(VK_TAB, false, target);
         break;
     }
-    case Key::Space: PostKey(VK_SPACE, false, target); break;
-    case Key::Enter: PostKey(VK_RETURN, false, target); break;
-    case Key::KeypadEnter: PostKey(VK_RETURN, true, target); break;
-    case Key::Escape: PostKey(VK_ESCAPE, false, target); break;
-    case Key::Backspace: PostKey(VK_BACK, false, target); break;
-    case Key::Delete: PostKey(VK_DELETE, true, target); break;
-    case Key::Home: PostKey(VK_HOME, true, target); break;
-    case Key::End: PostKey(VK_END, true, target); break;
-    case Key::Left: PostKey(VK_LEFT, true, target); break;
-    case Key::Right: PostKey(VK_RIGHT, true, target); break;
-    case Key::LetterA: PostKey('A', false, target); break;
+    case Key::Space: DeliverKey(VK_SPACE, false, target); break;
+    case Key::Enter: DeliverKey(VK_RETURN, false, target); break;
+    case Key::KeypadEnter: DeliverKey(VK_RETURN, true, target); break;
+    case Key::Escape: DeliverKey(VK_ESCAPE, false, target); break;
+    case Key::Backspace: DeliverKey(VK_BACK, false, target); break;
+    case Key::Delete: DeliverKey(VK_DELETE, true, target); break;
+    case Key::Home: DeliverKey(VK_HOME, true, target); break;
+    case Key::End: DeliverKey(VK_END, true, target); break;
+    case Key::Left: DeliverKey(VK_LEFT, true, target); break;
+    case Key::Right: DeliverKey(VK_RIGHT, true, target); break;
+    case Key::LetterA: DeliverKey('A', false, target); break;
     case Key::ShiftHome:
     case Key::ShiftEnd:
     case Key::ShiftLeft:
@@ -116,13 +116,13 @@ void PressOn(vcltest::Key key, HWND target)
                                 : key == Key::ShiftEnd ? VK_END
                                 : key == Key::ShiftLeft ? VK_LEFT
                                                         : VK_RIGHT;
-        PostKey(virtualKey, true, target);
+        DeliverKey(virtualKey, true, target);
         break;
     }
     case Key::SelectAll:
     case Key::PasteKey: {
         const HeldKeys control{VK_CONTROL};
-        PostKey(key == Key::SelectAll ? 'A' : 'V', false, target);
+        DeliverKey(key == Key::SelectAll ? 'A' : 'V', false, target);
         break;
     }
     }
@@ -132,7 +132,7 @@ void PressOn(vcltest::Key key, HWND target)
 
 void Type(const std::string& utf8)
 {
-    PostCharacters(utf8);
+    DeliverCharacters(utf8);
 }
 
 void Press(Key key)
@@ -181,7 +181,7 @@ Caret CaretOf(const TEdit& edit)
     return atCaret == int(start) ? Caret{int(end), int(start)} : Caret{int(start), int(end)};
 }
 
-// A hidden window with an EDIT of the form's kind: keys posted to the edit
+// A hidden window with an EDIT of the form's kind: keys delivered to the edit
 // go through the program's loop (TranslateMessage makes their characters) as a user's do.
 class EditTwin::Platform {
 public:
@@ -210,7 +210,7 @@ EditTwin::~EditTwin() = default;
 std::string EditTwin::AfterTyping(const std::string& text, Caret caret, const std::string& typed)
 {
     platform_->Set(text, caret);
-    PostCharacters(typed, platform_->edit);
+    DeliverCharacters(typed, platform_->edit);
     return Utf8(WindowText(platform_->edit));
 }
 
